@@ -1,0 +1,45 @@
+// allocator_table.cpp: the memory-function table and the aligned block layout.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/allocator.h"
+
+namespace {
+
+void* cAllocate(uint64_t bytes) { return std::malloc(static_cast<size_t>(bytes)); }
+void* cAllocateZeroed(uint64_t count, uint64_t elementBytes) {
+  return std::calloc(static_cast<size_t>(count), static_cast<size_t>(elementBytes));
+}
+void* cReallocate(void* p, uint64_t bytes) { return std::realloc(p, static_cast<size_t>(bytes)); }
+void cRelease(void* p) { std::free(p); }
+
+// Room for the 8-byte back pointer and up to 31 bytes of alignment, whatever the alignment of the raw block.
+constexpr uint64_t kAlignedBlockOverhead = 40;
+constexpr uintptr_t kBlockAlignment = 32;
+
+}  // namespace
+
+extern "C" {
+
+ZvksMemoryFunctions zvksMemoryTable = {cAllocate, cAllocateZeroed, cReallocate, cRelease};
+
+void* ownzvksAlignedMalloc(int size) {
+  if (size < 1) return nullptr;
+  auto* raw = static_cast<uint8_t*>(zvksMemoryTable.allocate(static_cast<uint64_t>(size) + kAlignedBlockOverhead));
+  if (raw == nullptr) return nullptr;
+  const uintptr_t address = reinterpret_cast<uintptr_t>(raw);
+  uint8_t* block = raw + (((address + kAlignedBlockOverhead - 1) & ~(kBlockAlignment - 1)) - address);
+  const uint64_t rawValue = address;
+  std::memcpy(block - sizeof rawValue, &rawValue, sizeof rawValue);
+  return block;
+}
+
+void ownzvksAlignedFree(void* p) {
+  if (p == nullptr) return;
+  uint64_t rawValue;
+  std::memcpy(&rawValue, static_cast<uint8_t*>(p) - sizeof rawValue, sizeof rawValue);
+  zvksMemoryTable.release(reinterpret_cast<void*>(static_cast<uintptr_t>(rawValue)));
+}
+
+}  // extern "C"
