@@ -125,6 +125,15 @@ struct Io<float, 4> {
   static simd::F32x4 splat(float x) { return simd::splatF32x4(x); }
   // Rows become columns: lane j of out[k] is lane k of in[j].
   static void transpose(simd::F32x4 (&v)[4]) { _MM_TRANSPOSE4_PS(v[0].v, v[1].v, v[2].v, v[3].v); }
+  // Lanes (1, 0, 3, 2) and (3, 2, 1, 0) of z.
+  static L swapPairs(L z) {
+    return {{_mm_shuffle_ps(z.re.v, z.re.v, _MM_SHUFFLE(2, 3, 0, 1))},
+            {_mm_shuffle_ps(z.im.v, z.im.v, _MM_SHUFFLE(2, 3, 0, 1))}};
+  }
+  static L reverse(L z) {
+    return {{_mm_shuffle_ps(z.re.v, z.re.v, _MM_SHUFFLE(0, 1, 2, 3))},
+            {_mm_shuffle_ps(z.im.v, z.im.v, _MM_SHUFFLE(0, 1, 2, 3))}};
+  }
 };
 
 template <>

@@ -71,18 +71,19 @@ const T* radixPass(const T* work, int64_t n, int64_t length, const T* twiddles, 
   return twiddles + (R - 1) * 2 * length;
 }
 
-// Runs the passes of `plan` after the first on the working array; the last one writes `dst` interleaved.
-template <Dir D, Eighth E, typename T, int W>
-void runPlan(const PassPlan& plan, T* work, T* dst, int64_t n, const T* twiddles, EighthConstants<T, W> eighth) {
+// Runs the passes of `plan` after the first on the working array; the last one hands its results to `last`.
+template <Dir D, Eighth E, typename T, int W, typename LastSink>
+void runPlan(const PassPlan& plan, T* work, LastSink last, int64_t n, const T* twiddles,
+             EighthConstants<T, W> eighth) {
   int64_t length = plan.first;
   for (int i = 0; i < plan.count; ++i) {
-    const bool last = i + 1 == plan.count;
+    const bool isLast = i + 1 == plan.count;
     if (plan.radix[i] == 4) {
-      twiddles = last ? radixPass<D, E, 4>(work, n, length, twiddles, InterleavedSink<T, W>{dst}, eighth)
-                      : radixPass<D, E, 4>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
+      twiddles = isLast ? radixPass<D, E, 4>(work, n, length, twiddles, last, eighth)
+                        : radixPass<D, E, 4>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
     } else {
-      twiddles = last ? radixPass<D, E, 8>(work, n, length, twiddles, InterleavedSink<T, W>{dst}, eighth)
-                      : radixPass<D, E, 8>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
+      twiddles = isLast ? radixPass<D, E, 8>(work, n, length, twiddles, last, eighth)
+                        : radixPass<D, E, 8>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
     }
     length *= plan.radix[i];
   }

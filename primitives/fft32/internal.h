@@ -58,6 +58,45 @@ ZVKS_DECLARE(void, ownzvks_cFftInv_32fc,
              (const Zvks32fc* src, Zvks32fc* dst, uint64_t n, const float* twiddles, const int32_t* bitRevTable,
               float* work));
 
+/* Block transforms of n >= 64 points in place, input in bit-reversed order; layoutFlag 1 leaves interleaved pairs,
+ * any other value the quad-split layout. work (8n bytes) is used when data is not 16-byte aligned. */
+ZVKS_DECLARE(void, ownzvks_cFftFwdBlock_32fc,
+             (Zvks32fc * data, uint64_t n, const float* twiddles, float* work, int layoutFlag));
+ZVKS_DECLARE(void, ownzvks_cFftInvBlock_32fc,
+             (Zvks32fc * data, uint64_t n, const float* twiddles, float* work, int layoutFlag));
+/* The large-order forward transform of 2^order points with the spec's plan, scaled by the spec's factor when it
+ * asks for it; work holds the spec's workBytes. */
+ZVKS_DECLARE(void, ownzvks_cFftFwdLarge_32fc,
+             (const ZvksFftSpecReal_32f* spec, const Zvks32fc* src, Zvks32fc* dst, int order, uint8_t* work));
+ZVKS_DECLARE(void, ownzvks_cFftFwdRecursive_32fc,
+             (const ZvksFftSpecReal_32f* spec, Zvks32fc* data, int order, int level, uint8_t* work));
+/* The decimation-by-8 forward transform of 2^order points (slots 2 and 4), scaled by the spec's factor. */
+ZVKS_DECLARE(void, zvks_cFftFwd_MT_32fc,
+             (const ZvksFftSpecReal_32f* spec, const Zvks32fc* src, Zvks32fc* dst, int order, uint8_t* work));
+/* Tile moves and column passes of the large-order path (tiles in the split layout of four points). */
+ZVKS_DECLARE(void, ownzvksFftBlockGather_32fc, (const Zvks32fc* src, Zvks32fc* dst, int stride, int rows, int cols));
+ZVKS_DECLARE(void, ownzvksFftBlockScatter_32fc,
+             (Zvks32fc * dst, const Zvks32fc* src, int stride, int rows, int cols, int flag));
+ZVKS_DECLARE(void, ownzvks_cFftFwdRadix8Pass_32fc, (Zvks32fc * data, int width, int count, const float* twiddles));
+ZVKS_DECLARE(void, ownzvks_cFftFwdRadix4Pass_32fc, (Zvks32fc * data, int width, int count, const float* twiddles));
+ZVKS_DECLARE(void, ownzvksFftBlockGather_32f_ReIm,
+             (const float* re, const float* im, float* dst, int stride, int rows, int cols));
+ZVKS_DECLARE(void, ownzvksFftBlockScatter_32f_ReIm,
+             (float* re, float* im, const float* src, int stride, int rows, int cols));
+/* The decimation-by-8 column kernel (four adjacent columns of an n x 8 matrix) and its final radix-8 pass. */
+ZVKS_DECLARE(void, ownzvks_cFftFwdSub8_32fc,
+             (const Zvks32fc* src, Zvks32fc* dst, uint64_t n, const float* twiddles, const int32_t* bitRevTable,
+              float* work));
+ZVKS_DECLARE(void, ownzvks_cFftInvSub8_32fc,
+             (const Zvks32fc* src, Zvks32fc* dst, uint64_t n, const float* twiddles, const int32_t* bitRevTable,
+              float* work));
+ZVKS_DECLARE(void, ownzvks_cFftFwdRadix8Final_32fc,
+             (const Zvks32fc* src, Zvks32fc* dst, uint64_t n, int64_t count, const float* finalTwiddles));
+ZVKS_DECLARE(void, ownzvks_cFftInvRadix8Final_32fc,
+             (const Zvks32fc* src, Zvks32fc* dst, uint64_t n, int64_t count, const float* finalTwiddles));
+/* Checked byte copy: -8 for a null pointer, -6 for len < 1. */
+ZVKS_DECLARE(ZvksStatus, ownzvksFftCopy_8u, (const uint8_t* src, uint8_t* dst, int len));
+
 /* The forward real split step on n = N/2 complex elements (n >= 8) with the spec's forward split twiddles. */
 ZVKS_DECLARE(void, ownzvksFftFwdRealSplit_32f, (float* data, int n, int flag, const float* twiddles));
 /* data[i] = data[i] * factor: -8 for null data, -6 for n < 1; factor 1.0 leaves the data, 0.0 writes +0.0. */
@@ -66,6 +105,20 @@ ZVKS_DECLARE(ZvksStatus, ownzvksMulCInplace_32f, (float factor, float* data, int
 /* Bit-reversal permutations of complex floats by the bit-reversal table (n >= 8). */
 ZVKS_DECLARE(void, ownzvksFftBitRevInplace_32fc, (Zvks32fc * data, int64_t n, const int32_t* table));
 ZVKS_DECLARE(void, ownzvksFftBitRev_32fc, (const Zvks32fc* src, Zvks32fc* dst, int64_t n, const int32_t* table));
+ZVKS_DECLARE(void, ownzvksFftBitRevInplace_64fc, (Zvks64fc * data, int64_t n, const int32_t* table));
+ZVKS_DECLARE(void, ownzvksFftBitRev_64fc, (const Zvks64fc* src, Zvks64fc* dst, int64_t n, const int32_t* table));
+ZVKS_DECLARE(void, ownzvksFftBitRevInplace_32f, (float* data, int64_t n, const int32_t* table));
+ZVKS_DECLARE(void, ownzvksFftBitRev_32f, (const float* src, float* dst, int64_t n, const int32_t* table));
+ZVKS_DECLARE(void, ownzvksFftBitRevInplace_64f, (double* data, int64_t n, const int32_t* table));
+ZVKS_DECLARE(void, ownzvksFftBitRev_64f, (const double* src, double* dst, int64_t n, const int32_t* table));
+ZVKS_DECLARE(void, ownzvksFftBitRevSwap_32fc, (Zvks32fc * data, int64_t n, const int32_t* list));
+ZVKS_DECLARE(void, ownzvksFftBitRevSwap_64fc, (Zvks64fc * data, int64_t n, const int32_t* list));
+ZVKS_DECLARE(void, ownzvksFftBitRevSwap_32s, (int32_t * data, int64_t n, const int32_t* list));
+ZVKS_DECLARE(void, ownzvksFftBitRevSwap_16sc, (Zvks16sc * data, int64_t n, const int32_t* list));
+ZVKS_DECLARE(void, ownzvksFftBitRevSwap_64f, (double* data, int64_t n, const int32_t* list));
+ZVKS_DECLARE(void, ownzvksFftBitRevSwapOut_32s, (const int32_t* src, int32_t* dst, int64_t n, const int32_t* list));
+ZVKS_DECLARE(void, ownzvksFftBitRevSwapOut_32sc,
+             (const Zvks32sc* src, Zvks32sc* dst, int64_t n, const int32_t* list));
 
 /* Validating conversions around the float transforms: -8 for a null pointer, -6 for n < 1. roundMode 1 rounds to
  * nearest with ties to even, 0 truncates, any other value rounds halves away from zero; saturates to int16. */

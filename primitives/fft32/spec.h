@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "zvks.h"
+#include "zvks/fft32.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -16,8 +17,6 @@ extern "C" {
 
 enum { zvksSpecIdFftReal_16s = 3, zvksSpecIdFftReal_32f = 6 };
 
-/* Normalisation flags: none, 1/sqrt(N) forward, 1/N forward, 1/N inverse. */
-enum { zvksFftDivFwdByN = 1, zvksFftDivInvByN = 2, zvksFftDivBySqrtN = 4, zvksFftNoDiv = 8 };
 
 typedef struct ZvksFftSpecReal_32f {
   int32_t id;
