@@ -24,7 +24,7 @@ inline EighthConstants<float, 4> columnEighth() {
 template <int R>
 void columnPass(float* tile, int64_t width, int64_t count, const float* twiddles) {
   radixPass<Dir::forward, Eighth::sumThenMultiply, R>(tile, count * R * width, width, twiddles,
-                                                       SplitSink<float, 4>{tile}, columnEighth());
+                                                      SplitSink<float, 4>{tile}, columnEighth());
 }
 
 // The last radix-4 pass of a level: one group; twiddles (w1, w2) stored for the first half of the positions, the

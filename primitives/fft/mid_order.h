@@ -77,8 +77,10 @@ void block32fc(float* data, int64_t n, const float* twiddles, float* work, bool 
   const PassPlan plan = passPlan<float, Lv>(orderOf(n));
   float* w = isAligned(data, 16) ? data : work;
   firstPassReversed32fc<D>(data, w, n);
-  if (interleavedResult) runPlan<D, Eighth::multiplyThenSum>(plan, w, InterleavedSink<float, 4>{data}, n, twiddles, eighth);
-  else runPlan<D, Eighth::multiplyThenSum>(plan, w, SplitSink<float, 4>{data}, n, twiddles, eighth);
+  if (interleavedResult)
+    runPlan<D, Eighth::multiplyThenSum>(plan, w, InterleavedSink<float, 4>{data}, n, twiddles, eighth);
+  else
+    runPlan<D, Eighth::multiplyThenSum>(plan, w, SplitSink<float, 4>{data}, n, twiddles, eighth);
 }
 
 // The 8-point path: two 4-point transforms and the constant eighth roots, every product formed.
@@ -130,8 +132,7 @@ namespace ZVKS_NS::fft {
 // Decimation-by-8 column kernel: the transforms of four adjacent columns j of an n x 8 matrix (element m of
 // column j at x[8m + j]), each into 2n floats of dst in the quad-split layout, with the slot-2/3/4 plan.
 template <Dir D>
-void sub8Columns32fc(const float* x, float* dst, int64_t n, const float* twiddles, const int32_t* bitRev,
-                     float* work) {
+void sub8Columns32fc(const float* x, float* dst, int64_t n, const float* twiddles, const int32_t* bitRev, float* work) {
   using L4 = Lanes<float, 4>;
   float* v = (x != dst && isAligned(dst, 16)) ? dst : work;
   const int64_t quarter = n / 4;
@@ -151,8 +152,7 @@ void sub8Columns32fc(const float* x, float* dst, int64_t n, const float* twiddle
   const EighthConstants<float, 4> eighth{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
   const PassPlan plan = passPlan<float, Level::u8>(orderOf(n));
   for (int j = 0; j < 4; ++j)
-    runPlan<D, Eighth::multiplyThenSum>(plan, v + 2 * j * n, SplitSink<float, 4>{dst + 2 * j * n}, n, twiddles,
-                                        eighth);
+    runPlan<D, Eighth::multiplyThenSum>(plan, v + 2 * j * n, SplitSink<float, 4>{dst + 2 * j * n}, n, twiddles, eighth);
 }
 
 // The final twiddled radix-8 pass over eight column spectra (split layout, column c at 2 c n floats): positions

@@ -73,8 +73,7 @@ const T* radixPass(const T* work, int64_t n, int64_t length, const T* twiddles, 
 
 // Runs the passes of `plan` after the first on the working array; the last one hands its results to `last`.
 template <Dir D, Eighth E, typename T, int W, typename LastSink>
-void runPlan(const PassPlan& plan, T* work, LastSink last, int64_t n, const T* twiddles,
-             EighthConstants<T, W> eighth) {
+void runPlan(const PassPlan& plan, T* work, LastSink last, int64_t n, const T* twiddles, EighthConstants<T, W> eighth) {
   int64_t length = plan.first;
   for (int i = 0; i < plan.count; ++i) {
     const bool isLast = i + 1 == plan.count;

@@ -17,7 +17,6 @@ extern "C" {
 
 enum { zvksSpecIdFftReal_16s = 3, zvksSpecIdFftReal_32f = 6 };
 
-
 typedef struct ZvksFftSpecReal_32f {
   int32_t id;
   int32_t order;

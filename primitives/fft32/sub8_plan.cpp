@@ -7,8 +7,8 @@
 
 using namespace ZVKS_NS;
 
-extern "C" uint8_t* ownzvksFftInitPlanMT_32fc(ZvksFftSpecReal_32f* spec, int order, const float* sine,
-                                              int sineOrder, uint8_t* planArea) {
+extern "C" uint8_t* ownzvksFftInitPlanMT_32fc(ZvksFftSpecReal_32f* spec, int order, const float* sine, int sineOrder,
+                                              uint8_t* planArea) {
   const int64_t n = int64_t{1} << order;
   uint8_t* a = ownzvksFftInitBitRevTable(order - 3, reinterpret_cast<int32_t*>(planArea));
   spec->twiddles = reinterpret_cast<const float*>(a);
