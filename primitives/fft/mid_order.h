@@ -75,6 +75,15 @@ template <Level Lv, Dir D>
 void block32fc(float* data, int64_t n, const float* twiddles, float* work, bool interleavedResult) {
   const EighthConstants<float, 4> eighth{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
   const PassPlan plan = passPlan<float, Lv>(orderOf(n));
+  if constexpr (Lv == Level::e9) {
+    float* w = isAligned(data, 32) ? data : work;
+    firstPassReversed32fc<D>(data, w, n);
+    if (interleavedResult)
+      octetPasses<D>(plan, w, InterleavedSink<float, 8>{data}, n, twiddles);
+    else
+      octetPasses<D>(plan, w, SplitSink<float, 8>{data}, n, twiddles);
+    return;
+  }
   float* w = isAligned(data, 16) ? data : work;
   firstPassReversed32fc<D>(data, w, n);
   if (interleavedResult)
@@ -105,6 +114,16 @@ void eightPoint32fc(const float* x, float* y) {
   for (int k = 0; k < 8; ++k) Io<float, 1>::storeInterleaved(y + 2 * k, out[k]);
 }
 
+// The AVX level's passes after the first: the radix-4 pass to 16 on quads, written as octets, then the rest of
+// the plan on octets (eight columns a twiddle group).
+template <Dir D, typename LastSink>
+void octetPasses(const PassPlan& plan, float* w, LastSink last, int64_t n, const float* twiddles) {
+  const EighthConstants<float, 4> quads{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
+  const EighthConstants<float, 8> octets{Io<float, 8>::splat(kHalfRoot32fHigh), Io<float, 8>::splat(-kHalfRoot32fHigh)};
+  twiddles = radixPass<D, Eighth::multiplyThenSum, 4>(w, n, 4, twiddles, QuadToOctetSink{w}, quads);
+  runPasses<D, Eighth::multiplyThenSum>(plan, 1, 16, w, last, n, twiddles, octets);
+}
+
 // The forward or inverse transform of n = 2^c points (n >= 8) at level Lv, with the twiddle table of the level's
 // plan. `work` (8n bytes, 16-byte aligned) is touched only when dst cannot be the working array.
 template <Level Lv, Dir D>
@@ -119,6 +138,14 @@ void midOrder32fc(const float* src, float* dst, int64_t n, const float* twiddles
     firstPassGather32fc<D>(src, scratch, 16, kRev16);
     runPlan<D, Eighth::multiplyThenSum>(plan, scratch, InterleavedSink<float, 4>{dst}, 16, twiddles, eighth);
     return;
+  }
+  if constexpr (Lv == Level::e9) {
+    if (n >= 64) {
+      float* w = (src != dst && isAligned(dst, 32)) ? dst : work;
+      firstPassGather32fc<D>(src, w, n, bitRev);
+      octetPasses<D>(plan, w, InterleavedSink<float, 8>{dst}, n, twiddles);
+      return;
+    }
   }
   float* w = (src != dst && isAligned(dst, 16)) ? dst : work;
   firstPassGather32fc<D>(src, w, n, bitRev);

@@ -176,20 +176,20 @@ extern "C" void ZVKS_VARIANT(ownzvksFftBlockGather_32fc)(const Zvks32fc* src, Zv
 
 extern "C" void ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)(Zvks32fc* dst, const Zvks32fc* src, int stride, int rows,
                                                           int cols, int flag) {
-  fft::scatterTile(floats(dst), floats(src), stride, rows, cols, flag == 1);
+  fft::scatterTile<kPlan.lanes>(floats(dst), floats(src), stride, rows, cols, flag == 1);
 }
 
 extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRadix8Pass_32fc)(Zvks32fc* data, int width, int count,
                                                              const float* twiddles) {
-  fft::columnPass<8>(floats(data), width, count, twiddles);
+  fft::columnPass<8, kPlan.lanes>(floats(data), width, count, twiddles);
 }
 
 extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRadix4Pass_32fc)(Zvks32fc* data, int width, int count,
                                                              const float* twiddles) {
   if (count == 1)
-    fft::lastColumnPass4(floats(data), width, twiddles);
+    fft::lastColumnPass4<kPlan.lanes>(floats(data), width, twiddles);
   else
-    fft::columnPass<4>(floats(data), width, count, twiddles);
+    fft::columnPass<4, kPlan.lanes>(floats(data), width, count, twiddles);
 }
 
 // Split-format moves: runs of eight points from separate real and imaginary arrays into the split layout.

@@ -31,7 +31,7 @@ void bitReverse(const float* src, float* dst, int64_t points, const int32_t* tab
     ZVKS_VARIANT(ownzvksFftBitRevInplace_32fc)(reinterpret_cast<Zvks32fc*>(dst), points, table);
   else
     ZVKS_VARIANT(ownzvksFftBitRev_32fc)
-    (reinterpret_cast<const Zvks32fc*>(src), reinterpret_cast<Zvks32fc*>(dst), points, table);
+  (reinterpret_cast<const Zvks32fc*>(src), reinterpret_cast<Zvks32fc*>(dst), points, table);
 }
 
 void scale(const ZvksFftSpecReal_32f* spec, float* data, int64_t floats) {

@@ -102,7 +102,7 @@ TEST(PublicRealFft16s, WithinOneUnitOfTheReferenceAtEveryLevel) {
     const int scale = order;
     for (int hint : {1, 2}) {
       for (const auto& slot : zvks_test::slots()) {
-        if (!slot.runnable || slot.index == 5) continue;
+        if (!slot.runnable) continue;
         zvks_test::LevelScope level(static_cast<ZvksCpuLevel>(slot.index));
         SCOPED_TRACE(testing::Message() << "order " << order << " hint " << hint << " slot " << slot.index);
         PublicSpec spec(order, zvksFftNoDiv, hint);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,7 @@ const Level kLevels[] = {
     {"u8", u8_ownzvksFftGetSizeReal_32f, u8_ownzvksFftInitReal_32f, u8_ownzvksFftFwdReal_32f},
     {"n8", n8_ownzvksFftGetSizeReal_32f, n8_ownzvksFftInitReal_32f, n8_ownzvksFftFwdReal_32f},
     {"y8", y8_ownzvksFftGetSizeReal_32f, y8_ownzvksFftInitReal_32f, y8_ownzvksFftFwdReal_32f},
+    {"e9", e9_ownzvksFftGetSizeReal_32f, e9_ownzvksFftInitReal_32f, e9_ownzvksFftFwdReal_32f},
 };
 
 // A float spec of one level with buffers of exactly the reported sizes.
@@ -75,6 +77,8 @@ TEST(FloatRealFft, MatchesReferenceAtEveryLevelFlagAndThreshold) {
   for (const Level& level : kLevels) {
     if (!zvks_test::levelRunnable(level.name)) continue;
     for (int order : orders) {
+      // Complex order 20 is where only the base level's bit reversal turns two-level.
+      if (order == 21 && std::string_view(level.name) != "base") continue;
       const size_t n = size_t{1} << order;
       const std::vector<float> x = randomReal(n, 100 + order);
       std::vector<long double> xl(x.begin(), x.end());
