@@ -162,7 +162,7 @@ TEST(TableBuilders, LayoutsFollowTheirRules) {
   EXPECT_EQ(base_ownzvksFftInitTwiddles_32fc(3, zvksFftSinTable1024_32f, 10, start), start);
   for (int r = 1; r <= 3; ++r)
     for (int j = 0; j < 4; ++j) {
-      const double angle = 2 * M_PI * r * j / 16;
+      const double angle = 6.283185307179586 * r * j / 16;
       EXPECT_NEAR(tw.data()[(r - 1) * 8 + j], std::cos(angle), 1e-7);
       EXPECT_NEAR(tw.data()[(r - 1) * 8 + 4 + j], -std::sin(angle), 1e-7);
     }
