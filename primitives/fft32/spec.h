@@ -34,6 +34,9 @@ typedef struct ZvksFftSpecReal_32f {
   const void* levelTables[3];
 } ZvksFftSpecReal_32f;
 
+/* The complex float spec of the MDCT's inner FFT shares the header, field for field. */
+typedef ZvksFftSpecReal_32f ZvksFftSpecComplex_32fc;
+
 struct ZvksFftSpecReal_16s {
   int32_t id;
   int32_t order;
