@@ -14,6 +14,7 @@
 
 #include "common/memory.h"
 #include "common/variant.h"
+#include "core/cache_size.h"
 
 namespace ZVKS_NS {
 
@@ -153,7 +154,9 @@ inline void putAlignedBlocks16(uint8_t* d, size_t off, size_t n, const Run& run)
     storeAligned16(d, off + 32, run.vec16(off + 32));
     storeAligned16(d, off + 48, run.vec16(off + 48));
   }
-  for (; end - off >= 16; off += 16) storeAligned16(d, off, run.vec16(off));
+  if (end - off >= 16) storeAligned16(d, off, run.vec16(off)), off += 16;
+  if (end - off >= 16) storeAligned16(d, off, run.vec16(off)), off += 16;
+  if (end - off >= 16) storeAligned16(d, off, run.vec16(off)), off += 16;
   putShort(d, off, end - off, run);
 }
 
@@ -199,6 +202,44 @@ inline void streamFrom64(uint8_t* d, size_t n, const Run& run) {
   }
   putByBitsWide(d, off, end - off, run);
   _mm_sfence();
+}
+
+#if defined(__AVX__)
+// The AVX-level write: below 256 bytes by the bits of the length; otherwise one unaligned 32-byte store brings
+// the destination to 32-byte alignment, and from `backwardsFromBytes` on, 64-byte blocks are written from the end
+// backwards (the unaligned last 64 bytes first), below it 256-byte blocks forwards and the rest by its bits.
+template <typename Run>
+inline void writeAvx(uint8_t* d, size_t n, const Run& run, size_t backwardsFromBytes) {
+  if (n < 256) {
+    putByBitsWide(d, 0, n, run);
+    return;
+  }
+  storeUnaligned32(d, 0, run.vec32(0));
+  size_t off = (32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31;
+  const size_t rest = n - off;
+  if (n >= backwardsFromBytes) {
+    if (rest % 64 != 0) {
+      storeUnaligned32(d, off + rest - 64, run.vec32(off + rest - 64));
+      storeUnaligned32(d, off + rest - 32, run.vec32(off + rest - 32));
+    }
+    for (size_t block = rest / 64; block-- > 0;) {
+      const size_t at = off + block * 64;
+      storeAligned32(d, at + 32, run.vec32(at + 32));
+      storeAligned32(d, at, run.vec32(at));
+    }
+    return;
+  }
+  const size_t end = n;
+  for (; end - off >= 256; off += 256)
+    for (size_t v = 0; v < 256; v += 32) storeAligned32(d, off + v, run.vec32(off + v));
+  putByBitsWide(d, off, end - off, run);
+}
+#endif
+
+// Whether ownzvksGetCacheSize finds a cache, and bytes exceed it.
+inline bool exceedsReportedCache(size_t bytes) {
+  int cacheBytes = 0;
+  return ownzvksGetCacheSize(&cacheBytes) == zvksStsOk && cacheBytes > 0 && bytes > static_cast<size_t>(cacheBytes);
 }
 
 }  // namespace ZVKS_NS

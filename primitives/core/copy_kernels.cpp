@@ -147,39 +147,10 @@ void copyY8(const uint8_t* s, uint8_t* d, size_t n) {
   putAlignedBlocks16(d, off, rest, run);
 }
 
-#if defined(__AVX__)
-void copyAvx(const uint8_t* s, uint8_t* d, size_t n) {
-  const SourceRun run{s};
-  if (n < 256) {
-    putByBitsWide(d, 0, n, run);
-    return;
-  }
-  storeUnaligned32(d, 0, run.vec32(0));
-  size_t off = (32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31;
-  const size_t rest = n - off;
-  if (n >= kAvxBackwardsFromBytes) {
-    if (rest % 64 != 0) {
-      storeUnaligned32(d, off + rest - 64, run.vec32(off + rest - 64));
-      storeUnaligned32(d, off + rest - 32, run.vec32(off + rest - 32));
-    }
-    for (size_t block = rest / 64; block-- > 0;) {
-      const size_t at = off + block * 64;
-      storeAligned32(d, at + 32, run.vec32(at + 32));
-      storeAligned32(d, at, run.vec32(at));
-    }
-    return;
-  }
-  const size_t end = n;
-  for (; end - off >= 256; off += 256)
-    for (size_t v = 0; v < 256; v += 32) storeAligned32(d, off + v, run.vec32(off + v));
-  putByBitsWide(d, off, end - off, run);
-}
-#endif
-
 void copyPlain(const uint8_t* s, uint8_t* d, size_t n) {
   if constexpr (kLevel == Level::e9) {
 #if defined(__AVX__)
-    copyAvx(s, d, n);
+    writeAvx(d, n, SourceRun{s}, kAvxBackwardsFromBytes);
 #endif
   } else if constexpr (kLevel == Level::base) {
     copyBase(s, d, n);
@@ -190,11 +161,8 @@ void copyPlain(const uint8_t* s, uint8_t* d, size_t n) {
   }
 }
 
-bool streams(size_t bytes) {
-  if (bytes <= kStreamingAboveBytes) return false;
-  int cacheBytes = 0;
-  return ownzvksGetCacheSize(&cacheBytes) == zvksStsOk && cacheBytes > 0 && bytes > static_cast<size_t>(cacheBytes);
-}
+// The streaming kernel streams more than 1 MiB when the library's cache query finds a smaller cache.
+bool streams(size_t bytes) { return bytes > kStreamingAboveBytes && exceedsReportedCache(bytes); }
 
 }  // namespace
 }  // namespace ZVKS_NS

@@ -55,35 +55,6 @@ void fillSse2(const void* element, uint8_t* d, size_t n) {
   putAlignedBlocks16(d, off, bytes - off, run);
 }
 
-#if defined(__AVX__)
-template <typename Run>
-void writeAvx(uint8_t* d, size_t n, const Run& run, size_t backwardsFromBytes) {
-  if (n < 256) {
-    putByBitsWide(d, 0, n, run);
-    return;
-  }
-  storeUnaligned32(d, 0, run.vec32(0));
-  size_t off = (32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31;
-  const size_t rest = n - off;
-  if (n >= backwardsFromBytes) {
-    if (rest % 64 != 0) {
-      storeUnaligned32(d, off + rest - 64, run.vec32(off + rest - 64));
-      storeUnaligned32(d, off + rest - 32, run.vec32(off + rest - 32));
-    }
-    for (size_t block = rest / 64; block-- > 0;) {
-      const size_t at = off + block * 64;
-      storeAligned32(d, at + 32, run.vec32(at + 32));
-      storeAligned32(d, at, run.vec32(at));
-    }
-    return;
-  }
-  const size_t end = n;
-  for (; end - off >= 256; off += 256)
-    for (size_t v = 0; v < 256; v += 32) storeAligned32(d, off + v, run.vec32(off + v));
-  putByBitsWide(d, off, end - off, run);
-}
-#endif
-
 // The plain kernel of this level for n bytes of a run.
 void zeroPlain(uint8_t* d, size_t n) {
 #if defined(__AVX__)
@@ -102,12 +73,8 @@ void fillPlain(const void* element, uint8_t* d, size_t n) {
 #endif
 }
 
-// Whether a streaming kernel streams: more than 2 MiB, and more than the cache that the library's query finds.
-bool streams(size_t bytes) {
-  if (bytes <= kStreamingAboveBytes) return false;
-  int cacheBytes = 0;
-  return ownzvksGetCacheSize(&cacheBytes) == zvksStsOk && cacheBytes > 0 && bytes > static_cast<size_t>(cacheBytes);
-}
+// The streaming kernels stream more than 2 MiB when the library's cache query finds a smaller cache.
+bool streams(size_t bytes) { return bytes > kStreamingAboveBytes && exceedsReportedCache(bytes); }
 
 template <size_t E>
 void fillStreaming(const void* element, uint8_t* d, size_t n) {
