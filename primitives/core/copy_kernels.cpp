@@ -24,7 +24,7 @@ constexpr size_t kTouchedBlockBytes = 256 * KiB;
 constexpr size_t kBaseTouchStride = 128;
 constexpr size_t kY8TouchStride = 64;
 // AVX level: from this length on, 64-byte blocks are written from the end backwards.
-constexpr size_t kAvxBackwardsFromBytes = 16384;
+[[maybe_unused]] constexpr size_t kAvxBackwardsFromBytes = 16384;
 // The streaming kernel streams only above this count.
 constexpr size_t kStreamingAboveBytes = 0x100000;
 
@@ -67,7 +67,7 @@ void copyShortBase(uint8_t* d, size_t off, size_t n, const SourceRun& run) {
   run.put<8>(d, off);
 }
 
-void copyBase(const uint8_t* s, uint8_t* d, size_t n) {
+[[maybe_unused]] void copyBase(const uint8_t* s, uint8_t* d, size_t n) {
   const SourceRun run{s};
   if (n < 64) return copyShortBase(d, 0, n, run);
   const bool destinationAligned = isAligned(d, 16);
@@ -94,7 +94,7 @@ void copyShortN8(uint8_t* d, size_t off, size_t n, const SourceRun& run) {
   for (size_t i = end; i-- > off;) run.put<1>(d, i);
 }
 
-void copyN8(const uint8_t* s, uint8_t* d, size_t n) {
+[[maybe_unused]] void copyN8(const uint8_t* s, uint8_t* d, size_t n) {
   const SourceRun run{s};
   if (n < 16) return copyShortN8(d, 0, n, run);
   const size_t off = putHeadTo16(d, 0, run);
@@ -133,7 +133,7 @@ void putAlignedBlocks16Backwards(uint8_t* d, size_t off, size_t n, const SourceR
   }
 }
 
-void copyY8(const uint8_t* s, uint8_t* d, size_t n) {
+[[maybe_unused]] void copyY8(const uint8_t* s, uint8_t* d, size_t n) {
   const SourceRun run{s};
   if (n < 64) return copyShortY8(d, 0, n, run);
   const size_t off = putHeadTo16(d, 0, run);

@@ -18,7 +18,7 @@ constexpr size_t kZeroProbeAboveBytes = 0x80000;
 // 0x80000 16-bit, 0x40000 32-bit, 0x20000 64-bit and 0x10000 128-bit elements.
 constexpr size_t kFillProbeAboveBytes = 0x100000;
 // AVX level: from this length on, 64-byte blocks are written from the end backwards.
-constexpr size_t kAvxBackwardsFromBytes = 32768;
+[[maybe_unused]] constexpr size_t kAvxBackwardsFromBytes = 32768;
 // The streaming kernels stream only above this count.
 constexpr size_t kStreamingAboveBytes = 0x200000;
 
