@@ -141,7 +141,7 @@ TEST(MemoryKernels, StreamingPathsOfTheProbeWriteTheSameBytes) {
 
 // Another vendor, or no cache of 512 KiB or more in leaf 2: the probe finds nothing and the blocks are written.
 TEST(MemoryKernels, ProcessorsWithoutAProbedCacheGetTheBlockPaths) {
-  const FakeCpu otherVendor = FakeCpu("AuthenticAMD", 2).leaf2(0, 0x43, 0, 0);
+  const FakeCpu otherVendor = FakeCpu("SomeOtherCpu", 2).leaf2(0, 0x43, 0, 0);
   const FakeCpu smallCaches = FakeCpu("GenuineZorva", 2).leaf2(0, 0x3D3C, 0x80000043, 0);
   const FakeCpu twoRounds = FakeCpu("GenuineZorva", 2).set(2, {0x4302, 0x43, 0, 0});
   for (const FakeCpu* cpu : {&otherVendor, &smallCaches, &twoRounds}) {
@@ -153,7 +153,7 @@ TEST(MemoryKernels, ProcessorsWithoutAProbedCacheGetTheBlockPaths) {
 
 // The streaming kernels of every level stream when the library's cache query reports a smaller cache.
 TEST(MemoryKernels, StreamingKernelsWriteTheSameBytesAsThePlainOnes) {
-  const FakeCpu noProbe("AuthenticAMD");
+  const FakeCpu noProbe("SomeOtherCpu");
   ProbeScope probe(noProbe);
   for (int32_t cacheBytes : {1 << 20, 0}) {
     SCOPED_TRACE(cacheBytes);
