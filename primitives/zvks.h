@@ -63,5 +63,9 @@ typedef struct {
 
 /* The primitives, family by family. */
 #include "zvks/core.h"
+#include "zvks/divide.h"
+#include "zvks/logarithm.h"
+#include "zvks/magnitude.h"
+#include "zvks/sqrt.h"
 
 #endif /* ZVKS_H */
