@@ -90,7 +90,7 @@ std::vector<int32_t> logInputs(size_t count, uint32_t seed) {
   std::mt19937 gen(seed);
   std::vector<int32_t> x(count);
   for (auto& e : x) {
-    const int bits = static_cast<int>(gen() % 32);
+    const int bits = 1 + static_cast<int>(gen() % 31);
     e = static_cast<int32_t>(gen() >> (32 - bits)) | 1;  // every magnitude from 1 up
   }
   return x;
