@@ -63,6 +63,8 @@ typedef struct {
 
 /* The primitives, family by family. */
 #include "zvks/core.h"
+#include "zvks/stats.h"
+#include "zvks/convert.h"
 #include "zvks/divide.h"
 #include "zvks/logarithm.h"
 #include "zvks/magnitude.h"
