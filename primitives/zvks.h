@@ -65,6 +65,10 @@ typedef struct {
 #include "zvks/core.h"
 #include "zvks/stats.h"
 #include "zvks/convert.h"
+#include "zvks/divide.h"
+#include "zvks/logarithm.h"
+#include "zvks/magnitude.h"
+#include "zvks/sqrt.h"
 #include "zvks/fft32.h"
 
 #endif /* ZVKS_H */
