@@ -3,6 +3,7 @@
 
 #include "common/memory.h"
 #include "fft/quarter_wave.h"
+#include "fft/twiddle_records.h"
 #include "fft32/internal.h"
 
 namespace ZVKS_NS {
@@ -42,11 +43,7 @@ void writeColumnTwiddles(int m, const fft::QuarterWave<float>& wave, float* out)
       const int factors = final ? 2 : radix - 1;
       for (int64_t k = 0; k < keep; ++k)
         for (int64_t g = 0; g < columnsPerTile / lanes; ++g)
-          for (int f = 1; f <= factors; ++f) {
-            const int64_t j0 = c + (k << u) + g * lanes;
-            for (int l = 0; l < lanes; ++l) *out++ = wave.at(f * (j0 + l), logSpan).re;
-            for (int l = 0; l < lanes; ++l) *out++ = wave.at(f * (j0 + l), logSpan).im;
-          }
+          out = fft::writeTwiddleRecord(wave, logSpan, factors, c + (k << u) + g * lanes, lanes, out);
       if (final) break;
       done += radix == 4 ? 2 : 3;
       positions *= radix;

@@ -38,8 +38,10 @@ void integerTransform(const int16_t* src, int16_t* dst, const ZvksFftSpecReal_16
   const int n = 1 << order, h = n / 2;
   const int prescale = (15 - order > 0 ? 15 - order : 0) + 1;
   // Slot 2 shares the base prescale.
-  if constexpr (kLevel == zvks::Level::u8) base_ownzvksFftPrescale_16s32s(src, w, n, prescale);
-  else ZVKS_VARIANT(ownzvksFftPrescale_16s32s)(src, w, n, prescale);
+  if constexpr (kLevel == zvks::Level::u8)
+    base_ownzvksFftPrescale_16s32s(src, w, n, prescale);
+  else
+    ZVKS_VARIANT(ownzvksFftPrescale_16s32s)(src, w, n, prescale);
   auto* z = reinterpret_cast<Zvks32sc*>(w);
   if (h > 1) {
     ZVKS_VARIANT(ownzvksFftRadix4_32sc)(z, h, 1, spec->twiddles);

@@ -2,6 +2,7 @@
 #include "common/memory.h"
 #include "core/level.h"
 #include "fft/quarter_wave.h"
+#include "fft/twiddle_records.h"
 #include "fft32/internal.h"
 #include "fft32/large_plan.h"
 
@@ -17,11 +18,7 @@ extern "C" uint8_t* ownzvksFftInitPlanMT_32fc(ZvksFftSpecReal_32f* spec, int ord
   // W_N^(r k) for r = 1 .. 7 and the N/8 positions k of the final radix-8 pass, four positions a group.
   const fft::QuarterWave<float> wave{sine, sineOrder};
   float* out = reinterpret_cast<float*>(b);
-  for (int64_t k0 = 0; k0 < n / 8; k0 += 4)
-    for (int r = 1; r <= 7; ++r) {
-      for (int l = 0; l < 4; ++l) *out++ = wave.at(r * (k0 + l), order).re;
-      for (int l = 0; l < 4; ++l) *out++ = wave.at(r * (k0 + l), order).im;
-    }
+  for (int64_t k0 = 0; k0 < n / 8; k0 += 4) out = fft::writeTwiddleRecord(wave, order, 7, k0, 4, out);
   spec->workBytes = static_cast<int32_t>((8 * n + 31) & ~int64_t{31});
   const int threads = ownzvksGetNumThreads();
   spec->threads = threads < 2 ? threads : 2;
