@@ -62,12 +62,18 @@ TEST(BitReversal, TableAndSwapListPermutationsReverseEveryIndex) {
       base_ownzvksFftBitRevSwap_32fc(swapped.data(), n, list.data());
       expectReversed(swapped, order);
     }
-    zvks_test::Guarded<Zvks64fc> wide(tagged<Zvks64fc>(n), 8), wideOut(n, 8);
-    n8_ownzvksFftBitRevInplace_64fc(wide.data(), n, table.data());
-    expectReversed(wide, order);
-    zvks_test::Guarded<Zvks64fc> wideSrc(tagged<Zvks64fc>(n), 0);
-    e9_ownzvksFftBitRev_64fc(wideSrc.data(), wideOut.data(), n, table.data());
-    expectReversed(wideOut, order);
+    for (const auto& v : ZVKS_VARIANTS(ownzvksFftBitRevInplace_64fc)) {
+      if (!v.runnable) continue;
+      zvks_test::Guarded<Zvks64fc> wide(tagged<Zvks64fc>(n), 8);
+      v.fn(wide.data(), n, table.data());
+      expectReversed(wide, order);
+    }
+    for (const auto& v : ZVKS_VARIANTS(ownzvksFftBitRev_64fc)) {
+      if (!v.runnable) continue;
+      zvks_test::Guarded<Zvks64fc> wideSrc(tagged<Zvks64fc>(n), 0), wideOut(n, 8);
+      v.fn(wideSrc.data(), wideOut.data(), n, table.data());
+      expectReversed(wideOut, order);
+    }
     zvks_test::Guarded<int32_t> narrow(tagged<int32_t>(n), 2), narrowOut(n, 1);
     base_ownzvksFftBitRevSwap_32s(narrow.data(), n, list.data());
     expectReversed(narrow, order);
@@ -229,9 +235,9 @@ void checkSmallKernels(const Table& table, int complexEntries) {
 
 TEST(SmallKernels, EveryTableMatchesTheReference) {
   checkSmallKernels(base_zvksFftFwdSmallKernels_32f, 6);
-  checkSmallKernels(u8_zvksFftFwdSmallKernels_32f, 6);
-  checkSmallKernels(n8_zvksFftFwdSmallKernels_32f, 6);
-  checkSmallKernels(y8_zvksFftFwdSmallKernels_32f, 6);
+  if (zvks_test::levelRunnable("u8")) checkSmallKernels(u8_zvksFftFwdSmallKernels_32f, 6);
+  if (zvks_test::levelRunnable("n8")) checkSmallKernels(n8_zvksFftFwdSmallKernels_32f, 6);
+  if (zvks_test::levelRunnable("y8")) checkSmallKernels(y8_zvksFftFwdSmallKernels_32f, 6);
   if (zvks_test::levelRunnable("e9")) checkSmallKernels(e9_zvksFftFwdSmallKernels_32f, 7);
   EXPECT_EQ(zvksFftSmallKernelsMdct_32fc.base[4], base_ownzvksFftFwdSmall_32fc_Order4);
   EXPECT_EQ(zvksFftSmallKernelsMdct_32fc.e9Scaled[6], e9_ownzvksFftFwdSmall_32fc_Order6_Scaled);
@@ -297,10 +303,14 @@ TEST(Plans, SizesOfTheLargeAndDecimationPlans) {
     EXPECT_EQ(work, c.work) << c.order;
   }
   int plan, init, work;
-  u8_ownzvksFftGetSizePlanLarge_32fc(20, &plan, &init, &work);
-  EXPECT_EQ(work, 131072);
-  e9_ownzvksFftGetSizePlanLarge_32fc(22, &plan, &init, &work);
-  EXPECT_EQ(work, 2097152);
+  if (zvks_test::levelRunnable("u8")) {
+    u8_ownzvksFftGetSizePlanLarge_32fc(20, &plan, &init, &work);
+    EXPECT_EQ(work, 131072);
+  }
+  if (zvks_test::levelRunnable("e9")) {
+    e9_ownzvksFftGetSizePlanLarge_32fc(22, &plan, &init, &work);
+    EXPECT_EQ(work, 2097152);
+  }
   ownzvksFftGetSizePlanMT_32fc(13, &plan, &init, &work);
   EXPECT_EQ(plan, 65568);
   EXPECT_EQ(init, 0);

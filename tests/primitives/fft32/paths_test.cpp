@@ -107,6 +107,7 @@ TEST(BlockKernel, EqualsTheMidOrderKernelOnReversedData) {
 }
 
 TEST(DecimationBy8, PiecesAndTheThreadTeam) {
+  if (!zvks_test::levelRunnable("y8")) GTEST_SKIP() << "the path belongs to slots 2 and 4";
   constexpr int c = 13;
   const size_t n = size_t{1} << c, column = n / 8;
   std::vector<float> sine(n / 2 + 8), x(2 * n);
