@@ -47,7 +47,7 @@ ZVKS_SMALL_KERNELS(ZVKS_DEFINE_SMALL_KERNEL)
       ZVKS_OWN(ownzvksFftFwdSmall_32fc_Order3), ZVKS_OWN(ownzvksFftFwdSmall_32fc_Order4),                          \
       ZVKS_OWN(ownzvksFftFwdSmall_32fc_Order5)
 #define ZVKS_COMPLEX_SCALED_ROW                                                                         \
-  ZVKS_SHARED(ownzvksFftSmall_32fc_Order0_Scaled), ZVKS_SHARED(ownzvksFftSmall_32fc_Order1_Scaled),     \
+  ownzvksFftSmall_32fc_Order0_Scaled, ZVKS_SHARED(ownzvksFftSmall_32fc_Order1_Scaled),                  \
       ZVKS_OWN(ownzvksFftFwdSmall_32fc_Order2_Scaled), ZVKS_OWN(ownzvksFftFwdSmall_32fc_Order3_Scaled), \
       ZVKS_OWN(ownzvksFftFwdSmall_32fc_Order4_Scaled), ZVKS_OWN(ownzvksFftFwdSmall_32fc_Order5_Scaled)
 
