@@ -122,6 +122,12 @@ TEST(FloatRealFft, SizesAndStatuses) {
     EXPECT_EQ(w, c.work) << c.order;
   }
   int s, i, w;
+  if (zvks_test::levelRunnable("e9")) {
+    // The AVX level starts its complex tables one order later.
+    ASSERT_EQ(e9_ownzvksFftGetSizeReal_32f(7, zvksFftNoDiv, 0, &s, &i, &w), zvksStsOk);
+    EXPECT_EQ(s, 704);
+    EXPECT_EQ(w, 0);
+  }
   EXPECT_EQ(base_ownzvksFftGetSizeReal_32f(30, 8, 0, nullptr, &i, &w), zvksStsNullPointerErr);
   EXPECT_EQ(base_ownzvksFftGetSizeReal_32f(30, 8, 0, &s, &i, &w), zvksStsOrderErr);
   EXPECT_EQ(base_ownzvksFftGetSizeReal_32f(5, 3, 0, &s, &i, &w), zvksStsFlagErr);
