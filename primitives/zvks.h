@@ -64,5 +64,7 @@ typedef struct {
 /* The primitives, family by family. */
 #include "zvks/core.h"
 #include "zvks/arith.h"
+#include "zvks/stats.h"
+#include "zvks/convert.h"
 
 #endif /* ZVKS_H */
