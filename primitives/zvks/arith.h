@@ -12,8 +12,7 @@
  *
  * Any pointer may have any alignment. A destination may be the same array as a source of the same element type
  * (element i of every source is read before element i of the destination is written); partly overlapping arrays
- * have no defined result. Where a result is only a sign, "sign(v)" below means 0 for v = 0, the largest value of
- * the type for v > 0 and the smallest for v < 0.
+ * have no defined result.
  */
 #ifndef ZVKS_ARITH_PUBLIC_H
 #define ZVKS_ARITH_PUBLIC_H
@@ -23,8 +22,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-typedef int ZvksStatus;
 
 /* pDst[i] = sat16(pSrc2[i] - pSrc1[i]): the second source minus the first. */
 ZvksStatus zvksSub_16s(const int16_t* pSrc1, const int16_t* pSrc2, int16_t* pDst, int len);
