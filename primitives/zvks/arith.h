@@ -3,8 +3,8 @@
  * Element-wise add, subtract, multiply, absolute value and shifts of 16-bit and 32-bit signed vectors. Every _Sfs
  * primitive computes the exact result of each element, multiplies it by 2^-scaleFactor, rounds to nearest with
  * ties to even and saturates to the destination type; a negative scale factor shifts left with saturation. Every
- * scale factor is legal, INT_MIN and INT_MAX included. Results are the same for every length, address and
- * processor level.
+ * scale factor is legal, INT_MIN and INT_MAX included (zvksMulInplace_32s_Sfs states its one departure). Results
+ * are the same for every length, address and processor level.
  *
  * Checks, each returning at once and before anything is written: any null pointer gives zvksStsNullPointerErr,
  * then len < 1 gives zvksStsLengthErr, then (shifts only) a negative count gives zvksStsNegativeShiftErr.
