@@ -80,25 +80,29 @@ struct ProductSign {
   }
 };
 
-// dst[i] = scaled(src[i] * val) for every scale case but the all-zero one.
-void multiplyByConstant(const int32_t* src, int32_t val, int32_t* dst, int len, int scaleFactor) {
+// dst[i] = scaled(src[i] * val), val not 0; the all-zero case through the zero entry.
+ZvksStatus multiplyByConstant(const int32_t* src, int32_t val, int32_t* dst, int len, int scaleFactor) {
   const WithConstant<int32_t> operands{src, val};
   const Scale chosen = scaleFactor > 0 ? chooseScale(scaleFactor, kProductLimits.zeroAbove)
                                        : chooseScale(scaleFactor, kProductLimits.signFrom);
   switch (chosen.kind) {
     case ScaleCase::none:
-      return elementwise(operands, ByConstant<Saturated>{}, dst, len);
+      elementwise(operands, ByConstant<Saturated>{}, dst, len);
+      break;
     case ScaleCase::right:
-      return elementwise(operands, ByConstant<Rounded>{Rounded{chosen.count}}, dst, len);
+      elementwise(operands, ByConstant<Rounded>{Rounded{chosen.count}}, dst, len);
+      break;
+    case ScaleCase::zero:
+      return ZVKS_VARIANT(zvksZero_32s)(dst, len);
     case ScaleCase::left:
-      return elementwise(operands, ByConstant<Shifted>{Shifted{chosen.count}}, dst, len);
+      elementwise(operands, ByConstant<Shifted>{Shifted{chosen.count}}, dst, len);
+      break;
     case ScaleCase::leftSaturate:
-    case ScaleCase::zero:  // taken by the bodies
-      return elementwise(operands, ProductSign{}, dst, len);
+      elementwise(operands, ProductSign{}, dst, len);
+      break;
   }
+  return zvksStsOk;
 }
-
-bool allZero(int32_t val, int scaleFactor) { return val == 0 || scaleFactor > kProductLimits.zeroAbove; }
 
 }  // namespace
 }  // namespace ZVKS_NS
@@ -109,18 +113,16 @@ extern "C" {
 
 ZvksStatus ZVKS_VARIANT(zvksMulC_32s_Sfs)(const int32_t* pSrc, int32_t val, int32_t* pDst, int len, int scaleFactor) {
   if (const ZvksStatus s = firstFailure(checkPointers(pSrc, pDst), checkLength(len)); s != zvksStsOk) return s;
-  if (allZero(val, scaleFactor)) return ZVKS_VARIANT(zvksZero_32s)(pDst, len);
+  if (val == 0) return ZVKS_VARIANT(zvksZero_32s)(pDst, len);
   if (scaleFactor == 0 && val == 1) return ZVKS_VARIANT(zvksCopy_32s)(pSrc, pDst, len);
-  multiplyByConstant(pSrc, val, pDst, len, scaleFactor);
-  return zvksStsOk;
+  return multiplyByConstant(pSrc, val, pDst, len, scaleFactor);
 }
 
 ZvksStatus ZVKS_VARIANT(zvksMulCInplace_32s_Sfs)(int32_t val, int32_t* pSrcDst, int len, int scaleFactor) {
   if (const ZvksStatus s = firstFailure(checkPointers(pSrcDst), checkLength(len)); s != zvksStsOk) return s;
-  if (allZero(val, scaleFactor)) return ZVKS_VARIANT(zvksZero_32s)(pSrcDst, len);
+  if (val == 0) return ZVKS_VARIANT(zvksZero_32s)(pSrcDst, len);
   if (scaleFactor == 0 && val == 1) return zvksStsOk;
-  multiplyByConstant(pSrcDst, val, pSrcDst, len, scaleFactor);
-  return zvksStsOk;
+  return multiplyByConstant(pSrcDst, val, pSrcDst, len, scaleFactor);
 }
 
 }  // extern "C"
