@@ -66,5 +66,9 @@ typedef struct {
 #include "zvks/arith.h"
 #include "zvks/stats.h"
 #include "zvks/convert.h"
+#include "zvks/divide.h"
+#include "zvks/logarithm.h"
+#include "zvks/magnitude.h"
+#include "zvks/sqrt.h"
 
 #endif /* ZVKS_H */
