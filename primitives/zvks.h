@@ -70,5 +70,6 @@ typedef struct {
 #include "zvks/logarithm.h"
 #include "zvks/magnitude.h"
 #include "zvks/sqrt.h"
+#include "zvks/fft32.h"
 
 #endif /* ZVKS_H */
