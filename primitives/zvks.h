@@ -63,5 +63,6 @@ typedef struct {
 
 /* The primitives, family by family. */
 #include "zvks/core.h"
+#include "zvks/aac.h"
 
 #endif /* ZVKS_H */
