@@ -65,5 +65,8 @@ typedef struct {
 #include "zvks/core.h"
 #include "zvks/aac.h"
 #include "zvks/arith.h"
+#include "zvks/stats.h"
+#include "zvks/convert.h"
+#include "zvks/fft32.h"
 
 #endif /* ZVKS_H */
