@@ -68,5 +68,9 @@ typedef struct {
 #include "zvks/stats.h"
 #include "zvks/convert.h"
 #include "zvks/fft32.h"
+#include "zvks/divide.h"
+#include "zvks/logarithm.h"
+#include "zvks/magnitude.h"
+#include "zvks/sqrt.h"
 
 #endif /* ZVKS_H */
