@@ -298,4 +298,32 @@ TEST(Mdct16InnerFft, FloatPathOfEveryOrder) {
   }
 }
 
+// The 16-bit FFT on both paths and under every normalisation flag against the DFT.
+TEST(Mdct16InnerFft, NormalisationsOnBothPaths) {
+  std::vector<uint8_t> specBuffer(1 << 16), init(1 << 12);
+  for (int order : {1, 2, 3, 5, 9})
+    for (int flag : {1, 2, 4, 8}) {
+      SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
+      ZvksFftSpecComplex_16sc* spec = nullptr;
+      ASSERT_EQ(base_ownzvksFftInitComplex_16sc(&spec, order, flag, 0, specBuffer.data(), init.data()), zvksStsOk);
+      const size_t n = size_t(1) << order;
+      std::mt19937 gen{static_cast<uint32_t>(order * 10 + flag)};
+      std::uniform_int_distribution<int> any(-2000, 2000);
+      std::vector<Zvks16sc> data(n), out(n);
+      for (auto& z : data) z = {int16_t(any(gen)), int16_t(any(gen))};
+      const long double norm = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / std::sqrt((long double)n) : 1.0L;
+      const int sf = order / 2;
+      ASSERT_EQ(base_ownzvksFftFwdComplex_16sc_Sfs(data.data(), out.data(), spec, sf, nullptr), zvksStsOk);
+      for (size_t k = 0; k < n; ++k) {
+        std::complex<long double> sum = 0;
+        for (size_t m = 0; m < n; ++m)
+          sum += std::complex<long double>(data[m].re, data[m].im) *
+                 std::polar(1.0L, -2 * 3.14159265358979323846264338327950288L * ((m * k) % n) / n);
+        sum *= norm * std::exp2((long double)-sf);
+        ASSERT_NEAR(out[k].re, std::clamp(sum.real(), -32768.0L, 32767.0L), 2.0) << k;
+        ASSERT_NEAR(out[k].im, std::clamp(sum.imag(), -32768.0L, 32767.0L), 2.0) << k;
+      }
+    }
+}
+
 }  // namespace
