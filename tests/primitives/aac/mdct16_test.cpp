@@ -252,10 +252,11 @@ void referenceFft(std::vector<std::complex<long double>>& a) {
   }
   for (size_t len = 2; len <= n; len <<= 1) {
     const long double angle = -2 * 3.14159265358979323846264338327950288L / len;
+    std::vector<std::complex<long double>> w(len / 2);
+    for (size_t k = 0; k < len / 2; ++k) w[k] = std::polar(1.0L, angle * k);
     for (size_t i = 0; i < n; i += len)
       for (size_t k = 0; k < len / 2; ++k) {
-        const auto w = std::polar(1.0L, angle * k);
-        const auto u = a[i + k], t = a[i + k + len / 2] * w;
+        const auto u = a[i + k], t = a[i + k + len / 2] * w[k];
         a[i + k] = u + t;
         a[i + k + len / 2] = u - t;
       }
