@@ -119,19 +119,16 @@ extern "C" void ZVKS_VARIANT(ownzvksMinMax_32s_Alt)(const int32_t* pSrc, int len
 extern "C" void ZVKS_VARIANT(ownzvksMax_64f)(const double* pSrc, int64_t len, double* pMax) {
   const auto x = [&](int64_t i) { return load<double>(pSrc + i); };
   const double first = x(0);
-  const double* p = pSrc;
   Walk walk(len);
   // An element in the upper half of a 16-byte block is already in the lanes: the data starts after it.
   if (addressOf(pSrc) & 8) {
-    if (len == 1) return store<double>(pMax, first);
-    ++p;
-    walk = Walk(len - 1);
+    walk.once(1, [](int64_t) {});
+    if (walk.left() == 0) return store<double>(pMax, first);
   }
-  const auto y = [&](int64_t i) { return load<double>(p + i); };
   double lanes[4][2];
   for (auto& lane : lanes) lane[0] = lane[1] = first;
   walk.repeat(8, [&](int64_t i) {
-    for (int k = 0; k < 8; ++k) lanes[k / 2][k % 2] = foldMax(lanes[k / 2][k % 2], y(i + k));
+    for (int k = 0; k < 8; ++k) lanes[k / 2][k % 2] = foldMax(lanes[k / 2][k % 2], x(i + k));
   });
   double a[2];
   for (int l = 0; l < 2; ++l) {
@@ -140,15 +137,15 @@ extern "C" void ZVKS_VARIANT(ownzvksMax_64f)(const double* pSrc, int64_t len, do
     a[l] = foldMax(ab, cd);
   }
   const auto pairInto = [&](int64_t i) {
-    a[0] = foldMax(a[0], y(i));
-    a[1] = foldMax(a[1], y(i + 1));
+    a[0] = foldMax(a[0], x(i));
+    a[1] = foldMax(a[1], x(i + 1));
   };
   walk.once(4, [&](int64_t i) {
     pairInto(i);
     pairInto(i + 2);
   });
   walk.once(2, pairInto);
-  walk.once(1, [&](int64_t i) { a[0] = foldMax(a[0], y(i)); });
+  walk.once(1, [&](int64_t i) { a[0] = foldMax(a[0], x(i)); });
   store<double>(pMax, foldMax(a[1], a[0]));
 }
 

@@ -13,7 +13,7 @@
 namespace ZVKS_NS {
 namespace {
 
-// Lanes of a 16-byte block: a bit-3 address holds the second half of one.
+// An address with this bit set lies in the upper half of a 16-byte block: the head of the double sums.
 constexpr uintptr_t kHalfBlockBit = 8;
 // Floats summed in single precision before their partial sums are widened.
 constexpr int kFloatBlock = 32768;
@@ -113,8 +113,8 @@ extern "C" void ZVKS_VARIANT(ownzvksSum_64f)(const double* pSrc, int len, double
   FourPairs acc;
   Walk walk(len);
   if (hasBits(pSrc, kHalfBlockBit)) {
-    acc.a[0] = x(0);  // the lane takes the element: a lone -0.0 stays -0.0
-    walk.singles(1, [](int64_t) {});
+    // The lane takes the element (a lone -0.0 stays -0.0).
+    walk.once(1, [&](int64_t i) { acc.a[0] = x(i); });
     if (walk.left() == 0) return store<double>(pSum, x(0));
   }
   walk.repeat(8, [&](int64_t i) {
