@@ -311,11 +311,16 @@ TEST(DotProductKernels, FloatOrderOfAdditionsIsPinned) {
   for (int k = 0; k < 4; ++k) s[k] = (a[k] + a[k + 4]) + (a[k + 8] + a[k + 12]);
   base_ownzvksDotProd_32f(ga.data(), gb.data(), 16, &single);
   EXPECT_EQ(single, (s[1] + s[3]) + (s[0] + s[2]));
-  float odd = 0, even = 0;
-  for (int i = 0; i < 14; ++i) (i % 2 ? odd : even) += a[i];
-  odd += a[14];
-  base_ownzvksDotProd_32f(ga.data(), gb.data(), 15, &single);
-  EXPECT_EQ(single, odd + even);
+  // Fifteen: even products in lane 0, odd ones and the last in lane 1. Lane 0 rounds 2^24 + 1 back to 2^24 and
+  // lane 1 keeps 1 - 2^24 exactly: 1; with the last product in lane 0 it would be 0.
+  std::vector<float> fifteen(15, 0.0f);
+  fifteen[0] = 0x1p24f;
+  fifteen[1] = -0x1p24f;
+  fifteen[2] = 1;
+  fifteen[14] = 1;
+  const Guarded<float> g15(fifteen, 4);
+  base_ownzvksDotProd_32f(g15.data(), gb.data(), 15, &single);
+  EXPECT_EQ(single, 1.0f);
 
   // NaNs reach every part they touch; an infinite element against 0 is invalid.
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = INFINITY;

@@ -54,7 +54,7 @@ void sweep(const Subject<T>& s, const std::vector<T>& pool) {
       ASSERT_TRUE(dst.guardsIntact()) << "len " << len << " offset " << offset;
       for (int i = 0; i < len; ++i)
         ASSERT_TRUE(sameBits(dst.at(i), s.rule(values[i]))) << "len " << len << " offset " << offset << " at " << i;
-      ASSERT_EQ(src.values().size(), values.size());
+      for (int i = 0; i < len; ++i) ASSERT_TRUE(sameBits(src.at(i), values[i])) << "source written, len " << len;
     }
   }
 }
