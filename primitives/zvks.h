@@ -63,7 +63,12 @@ typedef struct {
 
 /* The primitives, family by family. */
 #include "zvks/core.h"
+#include "zvks/arith.h"
 #include "zvks/stats.h"
 #include "zvks/convert.h"
+#include "zvks/divide.h"
+#include "zvks/logarithm.h"
+#include "zvks/magnitude.h"
+#include "zvks/sqrt.h"
 
 #endif /* ZVKS_H */
