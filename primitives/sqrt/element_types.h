@@ -50,7 +50,8 @@ ZVKS_DECLARE(void, ownzvksSqrt_16sc_Sfs_Div, (const Zvks16sc* pSrc, Zvks16sc* pD
 ZVKS_DECLARE(int, ownzvksSqrt_32f, (const float* pSrc, float* pDst, int len));
 ZVKS_DECLARE(int, ownzvksSqrt_64f, (const double* pSrc, double* pDst, int len));
 /* Principal complex roots; the real part is never negative. Elements outside the reach of the estimates (a
- * squared half-modulus that is zero, subnormal, infinite or NaN) take the exact operations. */
+ * squared half-modulus that is zero, subnormal, infinite or NaN in single precision) take exact
+ * double-precision operations, so that tiny and huge elements get their roots. */
 ZVKS_DECLARE(void, ownzvksSqrt_32fc, (const Zvks32fc* pSrc, Zvks32fc* pDst, int len));
 ZVKS_DECLARE(void, ownzvksSqrt_64fc, (const Zvks64fc* pSrc, Zvks64fc* pDst, int len));
 

@@ -26,21 +26,25 @@ bool signBit(float v) { return (std::bit_cast<uint32_t>(v) & kSignBit) != 0; }
 bool estimateServes(float s) { return s >= kSmallestNormal && std::isfinite(s); }
 
 struct Halves {
+  Zvks32fc z;
   float a, b, s;
 };
 Halves halves(Zvks32fc z) {
   const float a = z.re * 0.5f, b = z.im * 0.5f;
-  return {a, b, a * a + b * b};
+  return {z, a, b, a * a + b * b};
 }
 
 struct Parts {
   float t, q;
 };
 
-// Exact operations; 0.5 stands in for a t of 0, so that 0 gives (0, 0).
+// Exact operations, in double precision, where no square of a single-precision part over- or underflows: so a
+// tiny or huge element gets its root rather than 0 or infinity. 0.5 stands in for a t of 0, so that 0 gives
+// (0, 0).
 Parts exactParts(const Halves& h) {
-  const float t = std::sqrt(std::sqrt(h.s) + std::fabs(h.a));
-  return {t, std::fabs(h.b) / (t == 0.0f ? 0.5f : t)};
+  const double a = 0.5 * static_cast<double>(h.z.re), b = 0.5 * static_cast<double>(h.z.im);
+  const double t = std::sqrt(std::sqrt(a * a + b * b) + std::fabs(a));
+  return {static_cast<float>(t), static_cast<float>(std::fabs(b) / (t == 0.0 ? 0.5 : t))};
 }
 
 // The eight-element procedure's estimates: h = (u * -0.5) * (g * u - 3) with g = rsqrt(s), u = s * g; w = h + |a|;
@@ -90,7 +94,7 @@ void eightElementRoots(const Zvks32fc* pSrc, Zvks32fc* pDst, int len) {
   if ((reinterpret_cast<uintptr_t>(pDst) & 8) != 0) {
     const Halves h = halves(load<Zvks32fc>(pSrc));
     Zvks32fc r;
-    if (h.s == 0.0f || h.s != h.s) {
+    if (h.s != h.s) {
       r = {h.s, h.s};
     } else {
       const Parts p = exactParts(h);
@@ -114,12 +118,12 @@ void eightElementRoots(const Zvks32fc* pSrc, Zvks32fc* pDst, int len) {
   }
 }
 
-// y8 and e9: every element by itself; a zero s gives zero parts, one out of reach the exact operations.
+// y8 and e9: every element by itself; 0 gives zero parts, an s out of reach the exact operations.
 void fourElementRoots(const Zvks32fc* pSrc, Zvks32fc* pDst, int len) {
   for (int i = 0; i < len; ++i) {
     const Halves h = halves(load<Zvks32fc>(pSrc + i));
     Parts p;
-    if (h.s == 0.0f)
+    if (h.z.re == 0.0f && h.z.im == 0.0f)
       p = {0.0f, 0.0f};
     else
       p = estimateServes(h.s) ? fourParts(h) : exactParts(h);
