@@ -63,7 +63,7 @@ int quadStep(const float* b, const float* a, float* q, int count) {
 // The elements [i, i + count) of a division through quadStep, by loaded copies.
 template <typename Dividend>
 int quadAt(const float* pDivisor, Dividend dividend, float* pDst, int i, int count) {
-  float b[kQuad], a[kQuad], q[kQuad];
+  float b[kQuad] = {1, 1, 1, 1}, a[kQuad] = {1, 1, 1, 1}, q[kQuad] = {};  // spare lanes: 1 / 1
   for (int k = 0; k < count; ++k) {
     b[k] = load<float>(pDivisor + i + k);
     a[k] = dividend(i + k);
@@ -177,7 +177,7 @@ extern "C" int ZVKS_VARIANT(ownzvksDivCRev_32f)(const float* pSrc, const float* 
 
 extern "C" int ZVKS_VARIANT(ownzvksDiv_32fc_Quad)(const Zvks32fc* pSrc1, const Zvks32fc* pSrc2, Zvks32fc* pDst,
                                                   int count) {
-  Zvks32fc b[kQuad], a[kQuad], q[kQuad];
+  Zvks32fc b[kQuad] = {{2, 2}, {2, 2}, {2, 2}, {2, 2}}, a[kQuad] = {{2, 2}, {2, 2}, {2, 2}, {2, 2}}, q[kQuad] = {};
   for (int k = 0; k < count; ++k) {
     b[k] = load<Zvks32fc>(pSrc1 + k);
     a[k] = load<Zvks32fc>(pSrc2 + k);

@@ -83,7 +83,7 @@ extern "C" int ZVKS_VARIANT(ownzvksDiv_64f)(const double* pSrc1, const double* p
     store<double>(pDst + i, singleQuotient(load<double>(pSrc2 + i), load<double>(pSrc1 + i), result));
   };
   auto block = [&](int i) {
-    double b[kRealBlock], a[kRealBlock], q[kRealBlock];
+    double b[kRealBlock], a[kRealBlock], q[kRealBlock] = {};
     bool zero = false;
     for (int k = 0; k < kRealBlock; ++k) {
       b[k] = load<double>(pSrc1 + i + k);
@@ -91,7 +91,7 @@ extern "C" int ZVKS_VARIANT(ownzvksDiv_64f)(const double* pSrc1, const double* p
       zero |= b[k] == 0.0;
     }
     bool productForm = !zero;
-    double u[2], v[2], p[2];
+    double u[2] = {}, v[2] = {}, p[2] = {};
     for (int lane = 0; lane < 2 && productForm; ++lane) {
       u[lane] = b[lane] * b[4 + lane];
       v[lane] = b[2 + lane] * b[6 + lane];

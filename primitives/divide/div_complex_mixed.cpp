@@ -128,13 +128,13 @@ using namespace ZVKS_NS;
 extern "C" void ZVKS_VARIANT(ownzvksDivC_16sc)(const Zvks16sc* pSrc, Zvks16sc val, Zvks16sc* pDst, int len,
                                                int scaleFactor) {
   const double scale = powerOfTwoD(-scaleFactor);
-  const int32_t cr = val.re, ci = val.im;
+  const int64_t cr = val.re, ci = val.im;
   const bool bothLowest = cr == INT16_MIN && ci == INT16_MIN;
   const bool imagLowest = !bothLowest && ci == INT16_MIN;
   const double r = bothLowest ? scale / -65536.0 : scale / static_cast<double>(cr * cr + ci * ci);
   for (int i = 0; i < len; ++i) {
     const Zvks16sc x = load<Zvks16sc>(pSrc + i);
-    const int32_t xr = x.re, xi = x.im;
+    const int64_t xr = x.re, xi = x.im;
     double re, im;
     if (bothLowest) {
       re = static_cast<double>(xr + xi) * r;
