@@ -34,7 +34,8 @@ int16_t singleQuotient(int32_t a, int16_t b, double scale) {
 
 // Base design: groups of four from the destination's 8-byte boundary; elements e and e + 2 share R = 2^-s / U
 // with U the product of their divisors, and each quotient is (partner * R) * dividend.
-int baseMixedQuotients(const int16_t* pSrc1, const int32_t* pSrc2, int16_t* pDst, int len, double scale) {
+[[maybe_unused]] int baseMixedQuotients(const int16_t* pSrc1, const int32_t* pSrc2, int16_t* pDst, int len,
+                                        double scale) {
   int result = 0;
   auto single = [&](int i) {
     const int16_t b = load<int16_t>(pSrc1 + i);
@@ -75,8 +76,8 @@ int baseMixedQuotients(const int16_t* pSrc1, const int32_t* pSrc2, int16_t* pDst
 // n8 design: at most one single element to the destination's 4-byte boundary, then groups of eight whose pairs
 // (0, 2), (1, 3), (4, 6), (5, 7) share one division; a group holding a zero divisor (at scale 0 also a divisor of
 // -1, which single elements negate) goes element by element.
-int n8MixedQuotients(const int16_t* pSrc1, const int32_t* pSrc2, int16_t* pDst, int len, int scaleFactor,
-                     double scale) {
+[[maybe_unused]] int n8MixedQuotients(const int16_t* pSrc1, const int32_t* pSrc2, int16_t* pDst, int len,
+                                      int scaleFactor, double scale) {
   int result = 0;
   auto single = [&](int i) {
     const int16_t b = load<int16_t>(pSrc1 + i);

@@ -89,7 +89,7 @@ Zvks32fc selectByComparison(const Halves& h, Parts p) {
 
 // Base and n8: one head element alone, blocks of eight that go exact together when one s is out of reach, and a
 // last block of the remaining elements.
-void eightElementRoots(const Zvks32fc* pSrc, Zvks32fc* pDst, int len) {
+[[maybe_unused]] void eightElementRoots(const Zvks32fc* pSrc, Zvks32fc* pDst, int len) {
   int i = 0;
   if ((reinterpret_cast<uintptr_t>(pDst) & 8) != 0) {
     const Halves h = halves(load<Zvks32fc>(pSrc));
@@ -119,7 +119,7 @@ void eightElementRoots(const Zvks32fc* pSrc, Zvks32fc* pDst, int len) {
 }
 
 // y8 and e9: every element by itself; 0 gives zero parts, an s out of reach the exact operations.
-void fourElementRoots(const Zvks32fc* pSrc, Zvks32fc* pDst, int len) {
+[[maybe_unused]] void fourElementRoots(const Zvks32fc* pSrc, Zvks32fc* pDst, int len) {
   for (int i = 0; i < len; ++i) {
     const Halves h = halves(load<Zvks32fc>(pSrc + i));
     Parts p;
