@@ -63,6 +63,7 @@ typedef struct {
 
 /* The primitives, family by family. */
 #include "zvks/core.h"
+#include "zvks/arith.h"
 #include "zvks/stats.h"
 #include "zvks/convert.h"
 #include "zvks/divide.h"
