@@ -28,7 +28,7 @@ ZVKS_DECLARE(int, ownzvksDiv_8u, (const uint8_t* pSrc1, const uint8_t* pSrc2, ui
 ZVKS_DECLARE(void, ownzvksDivC_8u, (const uint8_t* pSrc, uint8_t val, uint8_t* pDst, int len, int scaleFactor));
 
 /* Single precision. A zero divisor gives +inf or -inf by the dividend's sign and a quiet NaN for a zero or NaN
- * dividend; the result is 1 when one was met. Quotients of normal operands within 2^-63 to 2^63 come from the
+ * dividend; the result is 1 when one was met. Quotients of operands from 2^-62 to below 2^63 come from the
  * reciprocal estimate and one second-order correction, within 4 ulp; all others are correctly rounded. */
 ZVKS_DECLARE(int, ownzvksDiv_32f, (const float* pSrc1, const float* pSrc2, float* pDst, int len));
 /* One step of 1 to 4 elements of ownzvksDiv_32f and ownzvksDivCRev_32f: exact when a divisor is zero. */

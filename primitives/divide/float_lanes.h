@@ -21,10 +21,10 @@ inline bool isNormal(double v) {
   return e != 0 && e != 0x7ff;
 }
 
-// Whether a / b may come from the reciprocal estimate: both magnitudes within 2^-63 to 2^64 (a may be 0), so the
+// Whether a / b may come from the reciprocal estimate: both magnitudes from 2^-62 to below 2^63 (a may be 0), so the
 // estimate is finite and nonzero and no intermediate value leaves the normal range.
 inline bool estimateServes(float a, float b) {
-  constexpr uint32_t kLow = 127 - 63, kHigh = 127 + 63;
+  constexpr uint32_t kLow = 127 - 62, kHigh = 127 + 62;
   const uint32_t eb = exponentField(b), ea = exponentField(a);
   return eb >= kLow && eb <= kHigh && (a == 0.0f || (ea >= kLow && ea <= kHigh));
 }

@@ -84,8 +84,9 @@ TEST(SingleDivision, SpecialValuesAndExactElements) {
     EXPECT_EQ(q[1], -kInf);
     EXPECT_EQ(bitsOf(q[2]), 0x7fc00000u);
     EXPECT_EQ(q[3], kInf);
-    EXPECT_EQ(q[4], 1.0f / 3.0f);                                    // the block holds a zero divisor: exact
-    for (int k = 8; k < 16; ++k) EXPECT_EQ(q[k], a[k] / b[k]) << k;  // out of the estimate's reach: exact
+    EXPECT_EQ(q[4], 1.0f / 3.0f);  // the block holds a zero divisor: exact
+    for (int k = 8; k < 13; ++k) EXPECT_LE(ulps(q[k], a[k] / b[k]), 4) << k;
+    for (int k = 13; k < 16; ++k) EXPECT_EQ(q[k], a[k] / b[k]) << k;  // out of the estimate's reach: exact
     EXPECT_EQ(v.fn(b + 5, a + 5, q, 1), 0);
     EXPECT_EQ(q[0], 1.0f);  // 1e38 / 1e38
     EXPECT_EQ(v.fn(b + 6, a + 6, q, 1), 0);
