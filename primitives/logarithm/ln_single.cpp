@@ -97,10 +97,9 @@ struct FloatElements {
 enum class Stash { bothInWork, eInWorkZInDst, zInWorkEInDst };
 
 template <typename E, Stash kStash>
-int logarithms(const typename E::Src* pSrc, typename E::Dst* pDst, int64_t n, float k, float l, float* area,
-               bool eightSteps, int64_t head) {
+void logarithms(const typename E::Src* pSrc, typename E::Dst* pDst, int64_t n, float k, float l, float* area,
+                bool eightSteps, int64_t head) {
   using Dst = typename E::Dst;
-  if (n <= 0) return 0;
   auto four = [&](int64_t i) {
     const auto x = load<typename E::Src>(pSrc + i);
     const Split s = split(E::bits(x));
@@ -155,7 +154,6 @@ int logarithms(const typename E::Src* pSrc, typename E::Dst* pDst, int64_t n, fl
     store<Dst>(pDst + head + j, E::output(x, scaledLog(z, e, k, l), k, l));
   }
   for (int64_t i = head + groups * kGroup; i < n; ++i) four(i);
-  return 0;
 }
 
 // The flag word of the first element, in address order, that counts as zero or negative.
@@ -196,12 +194,12 @@ float scaleMultiplier(int scaleFactor) {
   return std::bit_cast<float>(static_cast<uint32_t>(0x3f800000u - static_cast<uint32_t>(scaleFactor) * (1u << 23)));
 }
 
+// The steps for n elements: four-element steps up to the destination's 16-byte boundary when `eight`, the
+// eight-element steps after them, four-element steps for the rest.
 template <typename E, Stash kStash>
-int run(const typename E::Src* pSrc, typename E::Dst* pDst, int64_t n, float k, float l, float* area, bool eight,
-        int elementBytes) {
-  if (n <= 0) return 0;
-  logarithms<E, kStash>(pSrc, pDst, n, k, l, area, eight, headTo16(pDst, elementBytes));
-  return 0;
+void run(const typename E::Src* pSrc, typename E::Dst* pDst, int64_t n, float k, float l, float* area, bool eight,
+         int elementBytes) {
+  if (n > 0) logarithms<E, kStash>(pSrc, pDst, n, k, l, area, eight, headTo16(pDst, elementBytes));
 }
 
 }  // namespace
