@@ -63,6 +63,7 @@ typedef struct {
 
 /* The primitives, family by family. */
 #include "zvks/core.h"
+#include "zvks/aac.h"
 #include "zvks/arith.h"
 #include "zvks/stats.h"
 #include "zvks/convert.h"
@@ -70,5 +71,6 @@ typedef struct {
 #include "zvks/logarithm.h"
 #include "zvks/magnitude.h"
 #include "zvks/sqrt.h"
+#include "zvks/fft32.h"
 
 #endif /* ZVKS_H */
