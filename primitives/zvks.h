@@ -63,5 +63,7 @@ typedef struct {
 
 /* The primitives, family by family. */
 #include "zvks/core.h"
+#include "zvks/aac.h"
+#include "zvks/arith.h"
 
 #endif /* ZVKS_H */
