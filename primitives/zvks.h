@@ -65,5 +65,9 @@ typedef struct {
 #include "zvks/core.h"
 #include "zvks/aac.h"
 #include "zvks/arith.h"
+#include "zvks/divide.h"
+#include "zvks/logarithm.h"
+#include "zvks/magnitude.h"
+#include "zvks/sqrt.h"
 
 #endif /* ZVKS_H */
