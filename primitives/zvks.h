@@ -69,5 +69,6 @@ typedef struct {
 #include "zvks/logarithm.h"
 #include "zvks/magnitude.h"
 #include "zvks/sqrt.h"
+#include "zvks/convert.h"
 
 #endif /* ZVKS_H */
