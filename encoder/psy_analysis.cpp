@@ -59,68 +59,130 @@ void loadSpan(const AaczencPsyContext* c, int channelInElement, int16_t* span) {
   std::memcpy(span + kFrameLength, framePointer(c, channelInElement, 1), sizeof(int16_t) * kFrameLength);
 }
 
-// Unpredictability of the lowest lines from the magnitude and phase of the two earlier frames.
-void unpredictability(AaczencPsyChannelState* ch, const AaczencPsyContext* c, int p, int16_t* u) {
-  const int newest = c->ringPosition[0], previous = c->ringPosition[1], oldest = c->ringPosition[2];
-  constexpr int n = kPhaseLines;
-  const int16_t* R0 = ch->longMagnitude[p][newest];
-  const int16_t* R1 = ch->longMagnitude[p][previous];
-  const int16_t* R2 = ch->longMagnitude[p][oldest];
-  const int16_t *C0 = ch->longCosine[p][newest], *S0 = ch->longSine[p][newest];
-  const int16_t *C1 = ch->longCosine[p][previous], *S1 = ch->longSine[p][previous];
-  const int16_t *C2 = ch->longCosine[p][oldest], *S2 = ch->longSine[p][oldest];
-  const int E0 = ch->longExponent[p][newest], E1 = ch->longExponent[p][previous], E2 = ch->longExponent[p][oldest];
+// The magnitudes and phases of one spectrum in the three ring slots, with their exponents.
+struct History {
+  const int16_t *R0, *R1, *R2, *C0, *S0, *C1, *S1, *C2, *S2;
+  int E0, E1, E2;
+};
 
-  // Predicted magnitude 2 R1 - R2, halved.
-  alignas(16) int16_t P[8], aligned[8];
-  const int a = E1 + 1;
+// Unpredictability of the first n lines: the distance of this spectrum from the one predicted out of the two
+// earlier frames (magnitude 2 R1 - R2, phase advanced by the last phase step), relative to their sum.
+void unpredictability(const History& h, int n, int16_t* u) {
+  constexpr int kMax = kShortLength;
+  alignas(16) int16_t P[kMax], aligned[kMax];
+  const int a = h.E1 + 1;
   int Ep;
-  if (E2 > a) {
-    zvksRShiftC_16s(R1, std::min(E2 - a, 16), aligned, n);
-    zvksSub_16s_Sfs(R2, aligned, P, n, 1);
-    Ep = E2 + 1;
+  if (h.E2 > a) {
+    zvksRShiftC_16s(h.R1, std::min(h.E2 - a, 16), aligned, n);
+    zvksSub_16s_Sfs(h.R2, aligned, P, n, 1);
+    Ep = h.E2 + 1;
   } else {
-    if (E2 < a) {
-      zvksRShiftC_16s(R2, std::min(a - E2, 16), aligned, n);
+    if (h.E2 < a) {
+      zvksRShiftC_16s(h.R2, std::min(a - h.E2, 16), aligned, n);
     } else {
-      std::memcpy(aligned, R2, sizeof(int16_t) * n);
+      std::memcpy(aligned, h.R2, sizeof(int16_t) * size_t(n));
     }
-    zvksSub_16s_Sfs(aligned, R1, P, n, 1);
+    zvksSub_16s_Sfs(aligned, h.R1, P, n, 1);
     Ep = a + 1;
   }
 
-  // Predicted phase: twice the previous phase step applied to the previous phase.
-  alignas(16) int16_t t[8], uu[8], cc[8], A[8], B[8], m1[8], m2[8];
-  zvksMul_16s_Sfs(C1, S1, t, n, kQ15);
-  zvksMul_16s_Sfs(S1, S1, uu, n, kQ15);
-  zvksMul_16s_Sfs(C1, C1, cc, n, kQ15);
+  alignas(16) int16_t t[kMax], uu[kMax], cc[kMax], A[kMax], B[kMax], m1[kMax], m2[kMax];
+  zvksMul_16s_Sfs(h.C1, h.S1, t, n, kQ15);
+  zvksMul_16s_Sfs(h.S1, h.S1, uu, n, kQ15);
+  zvksMul_16s_Sfs(h.C1, h.C1, cc, n, kQ15);
   zvksSubInplace_16s_Sfs(cc, uu, n, 1);
-  zvksMul_16s_Sfs(S2, t, m1, n, kQ15);
-  zvksMul_16s_Sfs(C2, uu, m2, n, kQ15);
+  zvksMul_16s_Sfs(h.S2, t, m1, n, kQ15);
+  zvksMul_16s_Sfs(h.C2, uu, m2, n, kQ15);
   zvksAdd_16s_Sfs(m1, m2, A, n, 1);
-  zvksMul_16s_Sfs(C2, t, m1, n, kQ15);
-  zvksMul_16s_Sfs(S2, uu, m2, n, kQ15);
+  zvksMul_16s_Sfs(h.C2, t, m1, n, kQ15);
+  zvksMul_16s_Sfs(h.S2, uu, m2, n, kQ15);
   zvksSub_16s_Sfs(m2, m1, B, n, 1);
 
-  // Denominator (R0 + |P|) / 2 on the larger exponent.
-  alignas(16) int16_t absP[8], D[8], r0s[8], ps[8];
+  alignas(16) int16_t absP[kMax], D[kMax], r0s[kMax], ps[kMax];
   zvksAbs_16s(P, absP, n);
-  const int sP = E0 > Ep ? std::min(E0 - Ep, 16) : 0;
-  const int s0 = Ep > E0 ? std::min(Ep - E0, 16) : 0;
-  zvksRShiftC_16s(R0, s0, r0s, n);
+  const int sP = h.E0 > Ep ? std::min(h.E0 - Ep, 16) : 0;
+  const int s0 = Ep > h.E0 ? std::min(Ep - h.E0, 16) : 0;
+  zvksRShiftC_16s(h.R0, s0, r0s, n);
   zvksRShiftC_16s(absP, sP, ps, n);
   zvksAdd_16s_Sfs(r0s, ps, D, n, 1);
 
-  alignas(16) int16_t q1[8], q2[8], x1[8], y1[8], x2[8], y2[8], dx[8], dy[8];
+  alignas(16) int16_t q1[kMax], q2[kMax], x1[kMax], y1[kMax], x2[kMax], y2[kMax], dx[kMax], dy[kMax];
   zvksDiv_16s_Sfs(D, P, q1, n, sP - 14);
-  zvksDiv_16s_Sfs(D, R0, q2, n, s0 - 14);
+  zvksDiv_16s_Sfs(D, h.R0, q2, n, s0 - 14);
   zvksMul_16s_Sfs(q1, A, x1, n, kQ15);
   zvksMul_16s_Sfs(q1, B, y1, n, kQ15);
-  zvksMul_16s_Sfs(q2, C0, x2, n, 17);
-  zvksMul_16s_Sfs(q2, S0, y2, n, 17);
+  zvksMul_16s_Sfs(q2, h.C0, x2, n, 17);
+  zvksMul_16s_Sfs(q2, h.S0, y2, n, 17);
   zvksSub_16s_Sfs(x1, x2, dx, n, 1);
   zvksSub_16s_Sfs(y1, y2, dy, n, 1);
   zvksMagn_16s_Sfs(dx, dy, u, n, -3);
+}
+
+// Partition energies eb and masking thresholds T (on the exponent L + 2 E0 - 1) from the line magnitudes and
+// their unpredictability, spread over the partitions.
+void partitionThresholds(const int16_t* R, const int16_t* u, int lines, const PartitionTable& part, int L,
+                         const int16_t* spreading, int32_t* eb, int32_t* T) {
+  const int n = part.count;
+  alignas(16) int32_t energy[kFrameLength];
+  zvksMul_16s32s_Sfs(R, R, energy, lines, 0);
+  alignas(16) int32_t cb[kMaxLongPartitions];
+  for (int b = 0; b < n; ++b) {
+    const int32_t s = part.start[b], w = part.width[b];
+    zvksSum_32s_Sfs(energy + s, w, &eb[b], L - 1);
+    zvksDotProd_32s_Sfs(u + s, energy + s, w, &cb[b], L + 14);
+  }
+  alignas(16) int32_t ecb[kMaxLongPartitions], ct[kMaxLongPartitions];
+  for (int i = 0; i < n; ++i) {
+    zvksDotProd_32s_Sfs(spreading + i * n, eb, n, &ecb[i], 15);
+    zvksDotProd_32s_Sfs(spreading + i * n, cb, n, &ct[i], 15);
+  }
+  alignas(16) int32_t t1[kMaxLongPartitions], t2[kMaxLongPartitions];
+  zvksMulC_32s_Sfs(ct, kThresholdFromTonal, t1, n, 15);
+  zvksMulC_32s_Sfs(ecb, kThresholdFromNoise, t2, n, 21);
+  zvksAdd_32s_Sfs(t1, t2, T, n, 0);
+  zvksMulC_32s_Sfs(ecb, kLowerBound, t1, n, 20);
+  zvksMaxElem_32s(t1, T, n);
+  zvksMulC_32s_Sfs(ecb, kUpperBound, t1, n, 16);
+  zvksMinElem_32s(t1, T, n);
+}
+
+// Threshold-to-energy ratio of every scalefactor band in Q21, from the partitions that the band covers.
+void bandRatios(const BandMapEntry* map, int bands, const int32_t* eb, const int32_t* T, int32_t* ratios) {
+  auto share = [](const int32_t* v, const BandMapEntry& m) {
+    int64_t sum = (int64_t(v[m.last]) * m.lastWeight >> 32) + (int64_t(v[m.first]) * m.firstWeight >> 32);
+    for (int j = m.first + 1; j < m.last; ++j) sum += v[j] >> 2;
+    return int32_t(std::min<int64_t>(sum, INT32_MAX));
+  };
+  alignas(16) int32_t en[kMaxLongBands], th[kMaxLongBands];
+  for (int k = 0; k < bands; ++k) en[k] = share(eb, map[k]), th[k] = share(T, map[k]);
+  zvksDiv_32s_Sfs(en, th, ratios, bands, -21);
+}
+
+// With the per-band flag: thresholds of short block w from its own spectrum and the same block of the two frames
+// before, mapped to the short scalefactor bands.
+void shortBlockRatios(AaczencPsyChannelState* ch, const AaczencPsyContext* c, int p, int w, int e, int h) {
+  const int newest = c->ringPosition[0], previous = c->ringPosition[1], oldest = c->ringPosition[2];
+  int16_t* R = ch->shortMagnitude[p][newest][w];
+  zvksLShiftCInplace_16s(h, R, kShortLength);
+  const int E0 = e - h + 1;
+  ch->shortExponent[p][newest][w] = E0;
+  const History history{R,
+                        ch->shortMagnitude[p][previous][w],
+                        ch->shortMagnitude[p][oldest][w],
+                        ch->shortCosine[p][newest][w],
+                        ch->shortSine[p][newest][w],
+                        ch->shortCosine[p][previous][w],
+                        ch->shortSine[p][previous][w],
+                        ch->shortCosine[p][oldest][w],
+                        ch->shortSine[p][oldest][w],
+                        E0,
+                        ch->shortExponent[p][previous][w],
+                        ch->shortExponent[p][oldest][w]};
+  alignas(16) int16_t u[kShortLength];
+  unpredictability(history, kShortLength, u);
+  alignas(16) int32_t eb[kMaxShortPartitions], T[kMaxShortPartitions];
+  partitionThresholds(R, u, kShortLength, *c->shortPartitions, c->shortPartitionWidthBits, c->shortSpreading, eb, T);
+  bandRatios(c->shortBandMap, c->shortBandCount, eb, T, ch->shortBandRatio[c->currentToggle][w]);
 }
 
 }  // namespace
@@ -158,35 +220,26 @@ extern "C" void aaczencAnalyzeLongBlock(AaczencPsyChannelState* ch, AaczencPsyCo
   const int E0 = e - h + 1;
   ch->longExponent[p][newest] = E0;
 
+  const int previous = c->ringPosition[1], oldest = c->ringPosition[2];
+  const History history{R0,
+                        ch->longMagnitude[p][previous],
+                        ch->longMagnitude[p][oldest],
+                        ch->longCosine[p][newest],
+                        ch->longSine[p][newest],
+                        ch->longCosine[p][previous],
+                        ch->longSine[p][previous],
+                        ch->longCosine[p][oldest],
+                        ch->longSine[p][oldest],
+                        E0,
+                        ch->longExponent[p][previous],
+                        ch->longExponent[p][oldest]};
   alignas(16) int16_t u[kFrameLength];
-  unpredictability(ch, c, p, u);
+  unpredictability(history, kPhaseLines, u);
   zvksFill_16s(kFarUnpredictability, u + kPhaseLines, kFrameLength - kPhaseLines);
-
-  alignas(16) int32_t energy[kFrameLength];
-  zvksMul_16s32s_Sfs(R0, R0, energy, kFrameLength, 0);
-  alignas(16) int32_t eb[kMaxLongPartitions], cb[kMaxLongPartitions];
-  for (int b = 0; b < n; ++b) {
-    const int32_t s = part.start[b], w = part.width[b];
-    zvksSum_32s_Sfs(energy + s, w, &eb[b], L - 1);
-    zvksDotProd_32s_Sfs(u + s, energy + s, w, &cb[b], L + 14);
-  }
-
-  alignas(16) int32_t ecb[kMaxLongPartitions], ct[kMaxLongPartitions];
-  for (int i = 0; i < n; ++i) {
-    zvksDotProd_32s_Sfs(c->longSpreading + i * n, eb, n, &ecb[i], 15);
-    zvksDotProd_32s_Sfs(c->longSpreading + i * n, cb, n, &ct[i], 15);
-  }
-
+  alignas(16) int32_t eb[kMaxLongPartitions];
   int32_t* T = ch->partitionThreshold[p][c->currentToggle];
   int32_t* U = ch->partitionThreshold[p][c->otherToggle];
-  alignas(16) int32_t t1[kMaxLongPartitions], t2[kMaxLongPartitions];
-  zvksMulC_32s_Sfs(ct, kThresholdFromTonal, t1, n, 15);
-  zvksMulC_32s_Sfs(ecb, kThresholdFromNoise, t2, n, 21);
-  zvksAdd_32s_Sfs(t1, t2, T, n, 0);
-  zvksMulC_32s_Sfs(ecb, kLowerBound, t1, n, 20);
-  zvksMaxElem_32s(t1, T, n);
-  zvksMulC_32s_Sfs(ecb, kUpperBound, t1, n, 16);
-  zvksMinElem_32s(t1, T, n);
+  partitionThresholds(R0, u, kFrameLength, part, L, c->longSpreading, eb, T);
 
   // Pre-echo limit: this frame's threshold may not exceed twice the last frame's.
   const int Et = L + 2 * E0 - 1;
@@ -209,6 +262,8 @@ extern "C" void aaczencAnalyzeLongBlock(AaczencPsyChannelState* ch, AaczencPsyCo
   const int hg = headroom(g, n);
   zvksMulInplace_16s_Sfs(part.width, g, n, L - hg);
   zvksSum_16s32s_Sfs(g, n, entropyOut, hg - L + 9);
+
+  if (c->psyBandFlag) bandRatios(c->longBandMap, c->longBandCount, eb, T, ch->longBandRatio[c->currentToggle]);
 }
 
 extern "C" void aaczencAnalyzeShortBlocks(AaczencPsyChannelState* ch, AaczencPsyContext* c, int32_t* energiesOut,
@@ -231,9 +286,19 @@ extern "C" void aaczencAnalyzeShortBlocks(AaczencPsyChannelState* ch, AaczencPsy
     zvksThresholdInplace_16s(R, kShortLength, 1);
     minShift = std::min(minShift, headroom(R + kFirstShortEnergyLine, kShortEnergyLines));
     maxE = std::max(maxE, exponents[w]);
+    if (c->psyBandFlag) {
+      int16_t* phase[2] = {ch->shortCosine[p][newest][w], ch->shortSine[p][newest][w]};
+      zvksDeinterleave_16s(X, 2, kShortLength, phase);
+      zvksDivInplace_16s_Sfs(R, phase[0], kShortLength, kQ15DivideScale);
+      zvksDivInplace_16s_Sfs(R, phase[1], kShortLength, kQ15DivideScale);
+    }
   }
   for (int w = 0; w < kShortWindows; ++w) {
-    const int16_t* R = ch->shortMagnitude[p][newest][w] + kFirstShortEnergyLine;
-    zvksDotProd_16s32s_Sfs(R, R, kShortEnergyLines, &energiesOut[w], 2 * (maxE - exponents[w] - minShift) + 11);
+    int16_t* R = ch->shortMagnitude[p][newest][w];
+    const int16_t* high = R + kFirstShortEnergyLine;
+    zvksDotProd_16s32s_Sfs(high, high, kShortEnergyLines, &energiesOut[w], 2 * (maxE - exponents[w] - minShift) + 11);
+    // The per-band path shifts all 128 lines, so their headroom is measured over all of them: the low lines may
+    // be far louder than lines 32..127.
+    if (c->psyBandFlag) shortBlockRatios(ch, c, p, w, exponents[w], headroom(R, kShortLength));
   }
 }
