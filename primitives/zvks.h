@@ -69,6 +69,7 @@ typedef struct {
 #include "zvks/logarithm.h"
 #include "zvks/magnitude.h"
 #include "zvks/sqrt.h"
+#include "zvks/stats.h"
 #include "zvks/convert.h"
 
 #endif /* ZVKS_H */
