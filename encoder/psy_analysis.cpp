@@ -129,12 +129,12 @@ void partitionThresholds(const int16_t* R, const int16_t* u, int lines, const Pa
   for (int b = 0; b < n; ++b) {
     const int32_t s = part.start[b], w = part.width[b];
     zvksSum_32s_Sfs(energy + s, w, &eb[b], L - 1);
-    zvksDotProd_32s_Sfs(u + s, energy + s, w, &cb[b], L + 14);
+    zvksDotProd_16s32s32s_Sfs(u + s, energy + s, w, &cb[b], L + 14);
   }
   alignas(16) int32_t ecb[kMaxLongPartitions], ct[kMaxLongPartitions];
   for (int i = 0; i < n; ++i) {
-    zvksDotProd_32s_Sfs(spreading + i * n, eb, n, &ecb[i], 15);
-    zvksDotProd_32s_Sfs(spreading + i * n, cb, n, &ct[i], 15);
+    zvksDotProd_16s32s32s_Sfs(spreading + i * n, eb, n, &ecb[i], 15);
+    zvksDotProd_16s32s32s_Sfs(spreading + i * n, cb, n, &ct[i], 15);
   }
   alignas(16) int32_t t1[kMaxLongPartitions], t2[kMaxLongPartitions];
   zvksMulC_32s_Sfs(ct, kThresholdFromTonal, t1, n, 15);
