@@ -71,5 +71,6 @@ typedef struct {
 #include "zvks/sqrt.h"
 #include "zvks/stats.h"
 #include "zvks/convert.h"
+#include "zvks/fft32.h"
 
 #endif /* ZVKS_H */

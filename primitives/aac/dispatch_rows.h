@@ -25,12 +25,21 @@ ZVKS_DECLARE(ZvksStatus, zvksDequantBand_16s32s,
 ZVKS_DECLARE(void, ownzvksDequantBand_16s32s, (const int16_t* pSrc, int32_t* pDst, int len, int exponent));
 ZVKS_DECLARE(ZvksStatus, zvksSpreadingFunction_16u, (int16_t barkFrom, int16_t barkTo, int shift, uint16_t* pDst));
 
-#define ZVKS_AAC_AAC_ROWS(ROW)                                         \
-  ROW(0, zvksQuantPow34_16s16u, base_, base_, n8_, n8_, y8_, e9_)      \
-  ROW(2, zvksDeinterleave_16s, base_, base_, n8_, n8_, y8_, e9_)       \
-  ROW(9, zvksDequantBand_16s32s, base_, base_, n8_, n8_, y8_, e9_)     \
-  ROW(10, zvksSpreadingFunction_16u, base_, base_, n8_, n8_, y8_, e9_) \
-  ROW(3, zvksHuffEncodePairs_16s, base_, base_, n8_, n8_, y8_, e9_)    \
+ZVKS_DECLARE(ZvksStatus, zvksFilterbankAnalysis_32s,
+             (int32_t * pSrcDst, ZvksWindowSequence sequence, ZvksWindowShape shape, ZvksWindowShape previousShape,
+              int len));
+ZVKS_DECLARE(ZvksStatus, zvksFilterbankSynthesis_32s,
+             (int32_t * pSrcDst, int32_t* pOverlap, ZvksWindowSequence sequence, ZvksWindowShape shape,
+              ZvksWindowShape previousShape, int len));
+
+#define ZVKS_AAC_AAC_ROWS(ROW)                                          \
+  ROW(0, zvksQuantPow34_16s16u, base_, base_, n8_, n8_, y8_, e9_)       \
+  ROW(1, zvksFilterbankAnalysis_32s, base_, base_, n8_, n8_, y8_, e9_)  \
+  ROW(8, zvksFilterbankSynthesis_32s, base_, base_, n8_, n8_, y8_, e9_) \
+  ROW(2, zvksDeinterleave_16s, base_, base_, n8_, n8_, y8_, e9_)        \
+  ROW(9, zvksDequantBand_16s32s, base_, base_, n8_, n8_, y8_, e9_)      \
+  ROW(10, zvksSpreadingFunction_16u, base_, base_, n8_, n8_, y8_, e9_)  \
+  ROW(3, zvksHuffEncodePairs_16s, base_, base_, n8_, n8_, y8_, e9_)     \
   ROW(11, zvksHuffCountEscape_16s, base_, base_, n8_, n8_, y8_, e9_)
 
 #define ZVKS_AAC_VLC_ROWS(ROW)                                    \
