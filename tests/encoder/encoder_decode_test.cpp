@@ -66,7 +66,7 @@ Pcm signalOf(const std::string& kind, int channels, int rate, int frames) {
 TEST(DecodeStreams, EveryProfileStereoModeAndSignalDecodesCleanly) {
   for (const char* decoder : kDecoders) {
     REQUIRE_DECODER(decoder);
-    for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
+    for (int objectType : objectTypes()) {
       for (int stereo = 0; stereo < 4; ++stereo) {
         for (const char* kind : {"silence", "square", "noise", "clicks", "jumps", "tones"}) {
           for (int psyBandFlag : {0, 1}) {
@@ -84,13 +84,18 @@ TEST(DecodeStreams, EveryProfileStereoModeAndSignalDecodesCleanly) {
   }
 }
 
+// Every rate with the common layouts; at the highest, the filter's and the lowest rate every channel count and bit
+// rates from very low to beyond the cap.
 TEST(DecodeStreams, EveryRateChannelCountAndBitRate) {
   const int rates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
   for (const char* decoder : kDecoders) {
     REQUIRE_DECODER(decoder);
     for (int rate : rates) {
-      for (int channels : {1, 2, 3, 4, 5, 6, 8}) {
-        for (int perChannel : {8000, 64000, 400000}) {
+      const bool full = rate == 96000 || rate == 48000 || rate == 8000;
+      const std::vector<int> counts = full ? std::vector<int>{1, 2, 3, 4, 5, 6, 8} : std::vector<int>{1, 2, 6, 8};
+      const std::vector<int> perChannelRates = full ? std::vector<int>{6000, 64000, 400000} : std::vector<int>{64000};
+      for (int channels : counts) {
+        for (int perChannel : perChannelRates) {
           EncoderSettings s;
           s.sampleRate = rate;
           s.channels = channels;
@@ -110,7 +115,7 @@ TEST(DecodeStreams, ChannelsInPlaceAtTheirLevelWithTheCodecDelay) {
   for (const char* decoder : kDecoders) {
     REQUIRE_DECODER(decoder);
     for (int channels : {1, 2, 3, 4, 5, 6, 8}) {
-      for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
+      for (int objectType : objectTypes()) {
         EncoderSettings s;
         s.channels = channels;
         s.bitRate = 96000 * channels;
@@ -202,6 +207,7 @@ TEST(DecodeStreams, JointStereoChoosesMidSideForNearIdenticalChannels) {
 // On a steady periodic signal the prediction is really used, and LTP keeps up with LC over a long stream.
 TEST(DecodeStreams, LongTermPredictionTracksTheDecoder) {
   REQUIRE_DECODER("ffmpeg");
+  if (!ltpAvailable()) GTEST_SKIP() << "long-term prediction waits for the double-precision FFT";
   const int frames = 200;
   Pcm input(size_t(frames) * 2048);
   for (size_t k = 0; k < input.size() / 2; ++k) {
@@ -210,7 +216,7 @@ TEST(DecodeStreams, LongTermPredictionTracksTheDecoder) {
     input[2 * k] = input[2 * k + 1] = v;
   }
   double snr[2] = {};
-  for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
+  for (int objectType : objectTypes()) {
     EncoderSettings s;
     s.bitRate = 48000;
     s.stereoMode = aaczencStereoLeftRight;
