@@ -15,6 +15,8 @@
 
 namespace aaczenc_test {
 
+inline constexpr double kPi = 3.14159265358979323846;
+
 struct EncoderSettings {
   int32_t sampleRate = 48000;
   int32_t channels = 2;
@@ -113,13 +115,23 @@ inline Stream encodeAdts(const EncoderSettings& s, const Pcm& input) {
   return stream;
 }
 
+// The decoders are programs of the host system; under Windows (and Wine) there are none to run.
 inline bool haveProgram(const char* name) {
+#if defined(_WIN32)
+  (void)name;
+  return false;
+#else
   const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
+#endif
 }
 
 // Decodes an ADTS stream with a third-party decoder to interleaved 16-bit PCM; false when the decoder fails.
 inline bool decode(const char* decoder, const Stream& stream, int channels, Pcm* pcm, std::string* log) {
+#if defined(_WIN32)
+  (void)decoder, (void)stream, (void)channels, (void)pcm, (void)log;
+  return false;
+#else
   char inName[] = "/tmp/aaczenc_test_XXXXXX";
   const int fd = mkstemp(inName);
   if (fd < 0) return false;
@@ -168,6 +180,7 @@ inline bool decode(const char* decoder, const Stream& stream, int channels, Pcm*
   std::remove(in.c_str());
   std::remove(out.c_str());
   return status == 0 && log->find_first_not_of(" \r\n") == std::string::npos;
+#endif
 }
 
 // SNR in dB of the decoded channel against the input channel delayed by `delay` samples, over the frames from
@@ -207,7 +220,7 @@ inline Pcm tone(int channels, int rate, int frames, double amplitude, const std:
     for (int c = 0; c < channels; ++c) {
       const double f = hz[size_t(c) % hz.size()];
       pcm[k * size_t(channels) + size_t(c)] =
-          int16_t(std::lround(amplitude * 32767 * std::sin(2 * M_PI * f * double(k) / rate)));
+          int16_t(std::lround(amplitude * 32767 * std::sin(2 * kPi * f * double(k) / rate)));
     }
   }
   return pcm;
@@ -222,9 +235,9 @@ inline Pcm lowPassNoise(int channels, int rate, int frames, double cutoff, doubl
   std::vector<double> h(kTaps);
   for (int i = 0; i < kTaps; ++i) {
     const double t = i - (kTaps - 1) / 2.0, fc = cutoff / rate;
-    const double sinc = t == 0 ? 2 * fc : std::sin(2 * M_PI * fc * t) / (M_PI * t);
+    const double sinc = t == 0 ? 2 * fc : std::sin(2 * kPi * fc * t) / (kPi * t);
     h[size_t(i)] =
-        sinc * (0.42 - 0.5 * std::cos(2 * M_PI * i / (kTaps - 1)) + 0.08 * std::cos(4 * M_PI * i / (kTaps - 1)));
+        sinc * (0.42 - 0.5 * std::cos(2 * kPi * i / (kTaps - 1)) + 0.08 * std::cos(4 * kPi * i / (kTaps - 1)));
   }
   const size_t n = size_t(frames) * 1024;
   std::vector<double> y(n * size_t(channels));
