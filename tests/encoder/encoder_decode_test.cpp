@@ -163,6 +163,14 @@ TEST(DecodeStreams, ToneAndNoiseQualityAt128kStereo) {
   const Decoded n = play("ffmpeg", s, noiseIn);
   ASSERT_TRUE(n.ok) << n.log;
   for (int c = 0; c < 2; ++c) EXPECT_GE(compare(noiseIn, c, n.pcm, c, 2, n.delay, 4096, count).snr, 24) << c;
+  // Noise, unlike a tone, pins the delay to the sample: no other delay nearby fits as well.
+  EXPECT_EQ(n.delay, kCodecDelay);
+  const double atDelay = compare(noiseIn, 0, n.pcm, 0, 2, n.delay, 4096, count).snr;
+  for (long off = -8; off <= 8; ++off) {
+    if (off != 0) {
+      EXPECT_LT(compare(noiseIn, 0, n.pcm, 0, 2, n.delay + off, 4096, count).snr, atDelay - 10) << off;
+    }
+  }
 }
 
 // Over ten seconds of busy audio the payload keeps to the bit rate, and no frame exceeds the standard's cap.
