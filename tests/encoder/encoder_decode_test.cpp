@@ -150,6 +150,25 @@ TEST(DecodeStreams, ChannelsInPlaceAtTheirLevelWithTheCodecDelay) {
   }
 }
 
+// ADIF carries the program config element, which also describes layouts that ADTS has no configuration for.
+TEST(DecodeStreams, AdifStreamsWithTheirProgramConfig) {
+  for (const char* decoder : {"faad"}) {
+    REQUIRE_DECODER(decoder);
+    for (int channels : {1, 2, 6, 7}) {
+      EncoderSettings s;
+      s.channels = channels;
+      s.bitRate = 64000 * channels;
+      const Pcm input = tone(channels, 48000, 20, 0.3, {500.0, 700.0, 900.0, 1100.0, 1300.0, 90.0, 1500.0});
+      const Stream stream = encodeAdif(s, input);
+      ASSERT_FALSE(stream.bytes.empty());
+      Pcm pcm;
+      std::string log;
+      EXPECT_TRUE(decode(decoder, stream, channels, &pcm, &log)) << decoder << " " << channels << ": " << log;
+      EXPECT_GE(pcm.size(), input.size() - 1024 * size_t(channels)) << decoder << " " << channels;
+    }
+  }
+}
+
 TEST(DecodeStreams, ToneAndNoiseQualityAt128kStereo) {
   REQUIRE_DECODER("ffmpeg");
   EncoderSettings s;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -110,6 +111,45 @@ inline Stream encodeAdts(const EncoderSettings& s, const Pcm& input) {
     aaczencPutBits(&w, crc, 16);
     aaczencFlushBits(&w);
     stream.bytes.insert(stream.bytes.end(), out.begin(), out.begin() + 9 + payload);
+    stream.payloadBytes.push_back(payload);
+  }
+  return stream;
+}
+
+// An ADIF header with the encoder's program config element, then the raw data blocks one after another.
+inline Stream encodeAdif(const EncoderSettings& s, const Pcm& input) {
+  Stream stream;
+  uint32_t size = 0;
+  if (aaczencInit(nullptr, s.sampleRate, s.channels, s.bitRate, s.objectType, s.stereoMode, s.psyBandFlag, &size) !=
+      aaczencOk) {
+    return stream;
+  }
+  std::vector<uint8_t> block(size);
+  auto* state = reinterpret_cast<AaczencState*>(block.data());
+  if (aaczencInit(state, s.sampleRate, s.channels, s.bitRate, s.objectType, s.stereoMode, s.psyBandFlag, &size) !=
+      aaczencOk) {
+    return stream;
+  }
+  auto header = std::make_unique<AaczencAdifHeader>();
+  std::memset(header.get(), 0, sizeof(*header));
+  header->adifId = 0x41444946;
+  header->bitstreamType = 1;  // variable rate: no buffer fullness
+  header->bitrate = uint32_t(s.bitRate);
+  if (aaczencGetProgramConfig(&header->programConfig[0], 0, state) != aaczencOk) return stream;
+  std::vector<uint8_t> out(1024 + 6144 / 8 * size_t(s.channels));
+  AaczencBitWriter w;
+  aaczencInitBitWriter(&w, out.data());
+  aaczencWriteAdifHeader(header.get(), &w);
+  aaczencByteAlign(&w);
+  const uint32_t headerBytes = aaczencBitCount(&w) / 8;
+  stream.bytes.assign(out.begin(), out.begin() + headerBytes);
+  const size_t frameSamples = 1024 * size_t(s.channels);
+  Pcm frame(frameSamples);
+  for (size_t f = 0; f < input.size() / frameSamples; ++f) {
+    std::memcpy(frame.data(), input.data() + f * frameSamples, frameSamples * sizeof(int16_t));
+    uint32_t payload = 0;
+    aaczencEncodeFrame(frame.data(), &payload, out.data(), state);
+    stream.bytes.insert(stream.bytes.end(), out.begin(), out.begin() + payload);
     stream.payloadBytes.push_back(payload);
   }
   return stream;
