@@ -67,10 +67,10 @@ typedef struct {
 #include "zvks/arith.h"
 #include "zvks/stats.h"
 #include "zvks/convert.h"
-#include "zvks/fft32.h"
 #include "zvks/divide.h"
 #include "zvks/logarithm.h"
 #include "zvks/magnitude.h"
 #include "zvks/sqrt.h"
+#include "zvks/fft32.h"
 
 #endif /* ZVKS_H */
