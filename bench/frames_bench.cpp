@@ -46,6 +46,7 @@ void encodeFrames(benchmark::State& state, FrameCase c) {
     next = (next + 1) % frames;
   }
   state.counters["bytes_per_frame"] = benchmark::Counter(double(bytes) / double(state.iterations()));
+  state.counters["state_bytes"] = double(size);
 }
 
 BENCHMARK_CAPTURE(encodeFrames, lc_left_right, FrameCase{2, 128000, aaczencObjectLc, aaczencStereoLeftRight});
