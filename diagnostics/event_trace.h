@@ -2,8 +2,9 @@
 // Registration is shared by every filter instance in the process and lasts until the last one goes.
 #pragma once
 
-#include <evntprov.h>
 #include <windows.h>
+
+#include <evntprov.h>
 
 #include <atomic>
 #include <cstdint>

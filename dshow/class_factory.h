@@ -1,8 +1,9 @@
 // The module's table of creatable classes, and the class factories and unload test that serve it.
 #pragma once
 
-#include <unknwn.h>
 #include <windows.h>
+
+#include <unknwn.h>
 
 #include "registration.h"
 #include "unknown.h"

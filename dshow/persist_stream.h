@@ -2,8 +2,9 @@
 // own data.
 #pragma once
 
-#include <objidl.h>
 #include <windows.h>
+
+#include <objidl.h>
 
 class CPersistStream : public IPersistStream {
  public:

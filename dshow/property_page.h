@@ -2,8 +2,9 @@
 // OnActivate, reads it back in OnApplyChanges and sees every dialog message in OnReceiveMessage.
 #pragma once
 
-#include <ocidl.h>
 #include <windows.h>
+
+#include <ocidl.h>
 
 #include "unknown.h"
 

@@ -1,8 +1,9 @@
 // Reference-counted COM objects that can be aggregated, and the module's count of live objects.
 #pragma once
 
-#include <unknwn.h>
 #include <windows.h>
+
+#include <unknwn.h>
 
 #include <atomic>
 

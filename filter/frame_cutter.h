@@ -1,0 +1,85 @@
+// Cuts the audio of arbitrary media samples into frames of exactly 1024 samples per channel, carrying what is left
+// to the next sample. Each frame is handed on as an IMediaSample of its own, with the time of its first sample.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform.h"
+
+// A frame's audio as an IMediaSample that lives on the caller's stack for one call; it counts no references.
+class CFrameSample final : public IMediaSample {
+ public:
+  CFrameSample(BYTE* data, long length, IUnknown* idSource);
+
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
+  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP GetPointer(BYTE** buffer) override;
+  STDMETHODIMP_(long) GetSize() override { return length_; }
+  STDMETHODIMP GetTime(REFERENCE_TIME* start, REFERENCE_TIME* stop) override;
+  STDMETHODIMP SetTime(REFERENCE_TIME* start, REFERENCE_TIME* stop) override;
+  STDMETHODIMP IsSyncPoint() override { return S_OK; }
+  STDMETHODIMP SetSyncPoint(BOOL) override { return S_OK; }
+  STDMETHODIMP IsPreroll() override { return preroll_ ? S_OK : S_FALSE; }
+  STDMETHODIMP SetPreroll(BOOL preroll) override;
+  STDMETHODIMP_(long) GetActualDataLength() override { return length_; }
+  STDMETHODIMP SetActualDataLength(long length) override;
+  STDMETHODIMP GetMediaType(AM_MEDIA_TYPE** type) override;
+  STDMETHODIMP SetMediaType(AM_MEDIA_TYPE*) override { return E_NOTIMPL; }
+  STDMETHODIMP IsDiscontinuity() override { return discontinuity_ ? S_OK : S_FALSE; }
+  STDMETHODIMP SetDiscontinuity(BOOL discontinuity) override;
+  STDMETHODIMP GetMediaTime(LONGLONG* start, LONGLONG* stop) override;
+  STDMETHODIMP SetMediaTime(LONGLONG*, LONGLONG*) override { return E_NOTIMPL; }
+
+ private:
+  BYTE* data_;
+  long length_;
+  IUnknown* idSource_;  // the input sample the frame begins in, asked for its sample id
+  bool hasTime_ = false;
+  REFERENCE_TIME start_ = 0;
+  REFERENCE_TIME stop_ = 0;
+  bool preroll_ = false;
+  bool discontinuity_ = false;
+};
+
+class CFrameCutter {
+ public:
+  using Emit = std::function<HRESULT(IMediaSample* frame)>;
+
+  CFrameCutter(int channels, int sampleRate, int frameLength);
+  ~CFrameCutter();
+  CFrameCutter(const CFrameCutter&) = delete;
+  CFrameCutter& operator=(const CFrameCutter&) = delete;
+
+  // Hands on every frame that the sample completes; the first failure stops and is returned.
+  HRESULT Push(IMediaSample* sample, const Emit& emit);
+  // Completes a carried part frame with silence and hands it on; nothing when nothing is carried.
+  HRESULT Pad(const Emit& emit);
+  // Hands on one frame of silence, timed behind the last frame.
+  HRESULT Silence(const Emit& emit);
+  // Notes a whole frame that went on without being cut, so that silence is timed behind it.
+  void Passed(IMediaSample* sample);
+  // Drops what is carried, as a flush asks.
+  void Clear();
+  bool Carrying() const { return pending_ > 0; }
+
+ private:
+  REFERENCE_TIME Duration(long samples) const;
+  HRESULT EmitPending(const Emit& emit);
+  void ReleaseOrigin();
+
+  int channels_;
+  int sampleRate_;
+  int frameLength_;
+  std::vector<int16_t> frame_;
+  long pending_ = 0;  // samples per channel carried in frame_
+  bool hasTime_ = false;
+  REFERENCE_TIME pendingStart_ = 0;
+  REFERENCE_TIME nextStart_ = 0;
+  bool nextHasTime_ = false;
+  bool discontinuity_ = false;
+  bool preroll_ = false;
+  IMediaSample* origin_ = nullptr;  // the sample the carried frame began in
+};
