@@ -25,10 +25,14 @@ extern "C" void aaczencWriteSpectralData(AaczencChannelStream* stream, AaczencBi
       const int32_t end = offsets[bands];
       const int book = stream->sectionCodebook[section];
       const BookPacking& packing = kBookPacking[book];
-      const void* spec = stream->codeTableSpecs[book];
+      if (packing.tupleSize == 0 || end <= start) {
+        start = end;
+        continue;
+      }
+      const auto* spec = static_cast<const ZvksVlcSpec_32s*>(stream->codeTableSpecs[book]);
       if (packing.escapes) {
         zvksHuffEncodePairs_16s(stream->quantSpectrum + start, end - start, &byte, &bitOffset, spec);
-      } else if (packing.tupleSize != 0 && end > start) {
+      } else {
         const int count = packKeys(stream->quantSpectrum + start, end - start, packing, keys);
         zvksVlcEncode_16s(keys, count, &byte, &bitOffset, spec);
       }

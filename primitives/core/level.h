@@ -19,6 +19,9 @@ extern ZvksCpuLevel zvksCurrentCpuLevel;
 /* The library's thread count, 1: the parallel branches of the upper levels never fork. */
 extern int32_t zvksNumThreads;
 
+/* zvksNumThreads: a parallel branch forks only when this is 2 or more. */
+int ownzvksGetNumThreads(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -23,6 +23,9 @@ std::unique_ptr<AaczencChannelStream> silentStream(int windowSequence, int maxSf
   s->maxSfb = maxSfb;
   s->windowGroupCount = groups;
   s->globalGain = 100;
+  // Long windows address the 48000 Hz bands; short ones any offsets (silent bands code nothing).
+  static const int32_t kZeros[aaczenc::kMaxGroupedBands + 1] = {};
+  s->bandOffsets = windowSequence == aaczenc::kEightShort ? kZeros : aaczenc::kSampleRateTable[3].longOffsets;
   return s;
 }
 
@@ -83,8 +86,9 @@ TEST(ElementWriters, ScalefactorDifferencesAndGlobalGain) {
   const uint16_t books[4] = {0, 1, 1, 11};
   const int16_t sf[4] = {0, 120, 118, 123};
   for (int i = 0; i < 4; ++i) s->bandCodebook[i] = books[i], s->scalefactor[i] = sf[i];
-  // Differences -2 and +5 from the first coded band: codeword lengths of indices 58 and 65.
-  const int expected = aaczenc::kScalefactorCodes[58].length + aaczenc::kScalefactorCodes[65].length;
+  // Differences 0 (from the global gain, the first coded band), -2 and +5: indices 60, 58 and 65.
+  const int expected = aaczenc::kScalefactorCodes[60].length + aaczenc::kScalefactorCodes[58].length +
+                       aaczenc::kScalefactorCodes[65].length;
   EXPECT_EQ(aaczencWriteScaleFactorData(s.get(), nullptr, aaczencCount), expected);
   alignas(4) uint8_t buffer[16] = {};
   AaczencBitWriter w;

@@ -1,0 +1,82 @@
+// column_passes.h: the radix passes of the large-order path on a tile of columns, and the tile mover.
+//
+// A tile holds C groups of R rows of W points in the split layout (runs of V points: V real parts, then V
+// imaginary parts). Row r of a group holds the transform of residue rev(r); the twiddles of the W positions come
+// expanded, V positions a block, and every group reads the same ones. The passes turn eighths sum-first with the
+// nearest float to sqrt(1/2).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "fft/butterfly.h"
+#include "fft/passes.h"
+
+namespace ZVKS_NS::fft {
+
+inline constexpr float kHalfRoot32fNearest = 0.707106769f;
+
+inline EighthConstants<float, 4> columnEighth() {
+  return {simd::splatF32x4(kHalfRoot32fNearest), simd::splatF32x4(-kHalfRoot32fNearest)};
+}
+
+// Radix-R pass (R = 4 with count > 1, or R = 8) in place on the tile.
+template <int R>
+void columnPass(float* tile, int64_t width, int64_t count, const float* twiddles) {
+  radixPass<Dir::forward, Eighth::sumThenMultiply, R>(tile, count * R * width, width, twiddles,
+                                                       SplitSink<float, 4>{tile}, columnEighth());
+}
+
+// The last radix-4 pass of a level: one group; twiddles (w1, w2) stored for the first half of the positions, the
+// second half turned from them by e^(-i pi/4) and -i; the third twiddle enters as w1 w2 through the grouping.
+inline void lastColumnPass4(float* tile, int64_t width, const float* twiddles) {
+  using L4 = Lanes<float, 4>;
+  using Io4 = Io<float, 4>;
+  const simd::F32x4 r = simd::splatF32x4(kHalfRoot32fNearest);
+  for (int64_t half = 0; half < 2; ++half) {
+    for (int64_t u0 = 0; u0 < width / 2; u0 += 4) {
+      const float* block = twiddles + 4 * u0;
+      L4 w1 = Io4::split(block), w2 = Io4::split(block + 8);
+      const int64_t u = u0 + half * (width / 2);
+      L4 a[4];
+      for (int k = 0; k < 4; ++k) a[k] = Io4::split(tile + 2 * (k * width + u));
+      L4 y2, a3w2;
+      if (half == 0) {
+        y2 = twiddle<Dir::forward>(a[1], w2);
+        a3w2 = twiddle<Dir::forward>(a[3], w2);
+      } else {
+        // Products with w2' = -i w2 formed directly: (x.re w2.im + x.im w2.re, x.im w2.im - x.re w2.re).
+        auto timesTurned = [&](const L4& x) -> L4 {
+          return {x.re * w2.im + x.im * w2.re, x.im * w2.im - x.re * w2.re};
+        };
+        y2 = timesTurned(a[1]);
+        a3w2 = timesTurned(a[3]);
+        w1 = {(w1.re + w1.im) * r, (w1.im - w1.re) * r};
+      }
+      const L4 s = twiddle<Dir::forward>(a[2] + a3w2, w1), d = twiddle<Dir::forward>(a[2] - a3w2, w1);
+      const L4 e = a[0] + y2, f = a[0] - y2;
+      Io4::storeSplit(tile + 2 * u, e + s);
+      Io4::storeSplit(tile + 2 * (2 * width + u), e - s);
+      Io4::storeSplit(tile + 2 * (width + u), addTurned<Dir::forward>(f, d));
+      Io4::storeSplit(tile + 2 * (3 * width + u), addCounterTurned<Dir::forward>(f, d));
+    }
+  }
+}
+
+// Copies `rows` rows of `cols` points (row stride `stride` points) between a strided array and a contiguous tile.
+inline void gatherTile(const float* src, float* tile, int64_t stride, int64_t rows, int64_t cols) {
+  for (int64_t row = 0; row < rows; ++row) std::memcpy(tile + 2 * row * cols, src + 2 * row * stride, 8 * cols);
+}
+// The inverse move; `interleave` turns each run of four points of the split layout into interleaved pairs.
+inline void scatterTile(float* dst, const float* tile, int64_t stride, int64_t rows, int64_t cols, bool interleave) {
+  for (int64_t row = 0; row < rows; ++row) {
+    if (!interleave) {
+      std::memcpy(dst + 2 * row * stride, tile + 2 * row * cols, 8 * cols);
+      continue;
+    }
+    for (int64_t c = 0; c < cols; c += 4)
+      Io<float, 4>::storeInterleaved(dst + 2 * (row * stride + c), Io<float, 4>::split(tile + 2 * (row * cols + c)));
+  }
+}
+
+}  // namespace ZVKS_NS::fft

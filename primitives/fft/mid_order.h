@@ -1,0 +1,176 @@
+// mid_order.h: the single-precision mid-order complex transform, natural order in and out.
+//
+// The first pass gathers the source in bit-reversed quad order and applies the radix-4 butterfly (no twiddles);
+// the passes of the level's plan follow in the working array; the last one writes the destination interleaved.
+// The working array is the destination when that is a separate, 16-byte aligned array, else the caller's work.
+#pragma once
+
+#include <cstdint>
+
+#include "common/memory.h"
+#include "fft/butterfly.h"
+#include "fft/pass_plan.h"
+#include "fft/passes.h"
+
+namespace ZVKS_NS::fft {
+
+// sqrt(1/2) of the single-precision interleaved kernels: one ulp above the nearest float (0x3F3504F4).
+inline constexpr float kHalfRoot32fHigh = 0.707106829f;
+
+inline constexpr int orderOf(int64_t n) { return 63 - __builtin_clzll(static_cast<uint64_t>(n)); }
+
+// Reordering radix-4 first pass of n >= 16 points into the working array. Quad b takes the four points
+// x[s + k n/4], s = rev(c - 2, b); entry 2m of the bit-reversal table is s of quad m, and s + 1 is the position
+// of quad m + n/8, so one iteration gathers the quads m, m + 1, m + n/8 and m + n/8 + 1 with paired loads.
+template <Dir D>
+void firstPassGather32fc(const float* x, float* work, int64_t n, const int32_t* bitRev) {
+  using L4 = Lanes<float, 4>;
+  const int64_t quarter = n / 4, eighth = n / 8;
+  for (int64_t m = 0; m < eighth; m += 2) {
+    const int64_t s0 = m == 0 ? 0 : bitRev[2 * m], s1 = bitRev[2 * m + 2];
+    // Lanes: positions s0, s0 + 1, s1, s1 + 1; butterfly operands in residue order (0, 2, 1, 3) of n/4.
+    L4 in[4], out[4];
+    constexpr int kOffset[4] = {0, 2, 1, 3};
+    for (int k = 0; k < 4; ++k) {
+      const int64_t at = 2 * kOffset[k] * quarter;
+      in[k] = Io<float, 4>::twoPairs(x + 2 * s0 + at, x + 2 * s1 + at);
+    }
+    butterfly4<D>(in, out);
+    simd::F32x4 re[4] = {out[0].re, out[1].re, out[2].re, out[3].re};
+    simd::F32x4 im[4] = {out[0].im, out[1].im, out[2].im, out[3].im};
+    Io<float, 4>::transpose(re);
+    Io<float, 4>::transpose(im);
+    const int64_t quad[4] = {m, m + eighth, m + 1, m + 1 + eighth};
+    for (int j = 0; j < 4; ++j) Io<float, 4>::storeSplit(work + 8 * quad[j], L4{re[j], im[j]});
+  }
+}
+
+// First pass of data already in bit-reversed order: quad b takes elements 4b .. 4b + 3 as its butterfly's
+// operands in residue order. Four quads a step, read before they are written, so work may be the data itself.
+template <Dir D>
+void firstPassReversed32fc(const float* x, float* work, int64_t n) {
+  using L4 = Lanes<float, 4>;
+  for (int64_t b = 0; b < n / 4; b += 4) {
+    simd::F32x4 re[4], im[4];
+    for (int j = 0; j < 4; ++j) {
+      const L4 quad = Io<float, 4>::interleaved(x + 8 * (b + j));
+      re[j] = quad.re;
+      im[j] = quad.im;
+    }
+    Io<float, 4>::transpose(re);
+    Io<float, 4>::transpose(im);
+    L4 in[4] = {{re[0], im[0]}, {re[1], im[1]}, {re[2], im[2]}, {re[3], im[3]}}, out[4];
+    butterfly4<D>(in, out);
+    simd::F32x4 ore[4] = {out[0].re, out[1].re, out[2].re, out[3].re};
+    simd::F32x4 oim[4] = {out[0].im, out[1].im, out[2].im, out[3].im};
+    Io<float, 4>::transpose(ore);
+    Io<float, 4>::transpose(oim);
+    for (int j = 0; j < 4; ++j) Io<float, 4>::storeSplit(work + 8 * (b + j), L4{ore[j], oim[j]});
+  }
+}
+
+// The block transform of n >= 64 points whose input is in bit-reversed order, in place; the result is interleaved
+// (interleavedResult) or left in the quad-split layout. `work` serves when data is not 16-byte aligned.
+template <Level Lv, Dir D>
+void block32fc(float* data, int64_t n, const float* twiddles, float* work, bool interleavedResult) {
+  const EighthConstants<float, 4> eighth{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
+  const PassPlan plan = passPlan<float, Lv>(orderOf(n));
+  float* w = isAligned(data, 16) ? data : work;
+  firstPassReversed32fc<D>(data, w, n);
+  if (interleavedResult) runPlan<D, Eighth::multiplyThenSum>(plan, w, InterleavedSink<float, 4>{data}, n, twiddles, eighth);
+  else runPlan<D, Eighth::multiplyThenSum>(plan, w, SplitSink<float, 4>{data}, n, twiddles, eighth);
+}
+
+// The 8-point path: two 4-point transforms and the constant eighth roots, every product formed.
+template <Dir D>
+void eightPoint32fc(const float* x, float* y) {
+  using L1 = Lanes<float, 1>;
+  L1 even[4], odd[4], e[4], o[4];
+  for (int k = 0; k < 4; ++k) {
+    even[k] = Io<float, 1>::interleaved(x + 4 * ((k & 1) * 2 + (k >> 1)));
+    odd[k] = Io<float, 1>::interleaved(x + 2 + 4 * ((k & 1) * 2 + (k >> 1)));
+  }
+  butterfly4<D>(even, e);
+  butterfly4<D>(odd, o);
+  const float r = kHalfRoot32fHigh, zero = 0.0f;
+  const L1 roots[4] = {{1.0f, zero}, {r, -r}, {zero, -1.0f}, {-r, -r}};
+  L1 out[8];
+  for (int k = 0; k < 4; ++k) {
+    const L1 turned = twiddle<D>(o[k], roots[k]);
+    out[k] = e[k] + turned;
+    out[k + 4] = e[k] - turned;
+  }
+  for (int k = 0; k < 8; ++k) Io<float, 1>::storeInterleaved(y + 2 * k, out[k]);
+}
+
+// The forward or inverse transform of n = 2^c points (n >= 8) at level Lv, with the twiddle table of the level's
+// plan. `work` (8n bytes, 16-byte aligned) is touched only when dst cannot be the working array.
+template <Level Lv, Dir D>
+void midOrder32fc(const float* src, float* dst, int64_t n, const float* twiddles, const int32_t* bitRev, float* work) {
+  const EighthConstants<float, 4> eighth{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
+  const PassPlan plan = passPlan<float, Lv>(orderOf(n));
+  if (n == 8) return eightPoint32fc<D>(src, dst);
+  if (n == 16 && Lv == Level::base) {
+    // All sixteen points pass through registers-sized scratch first, so the path runs in place without work.
+    static constexpr int32_t kRev16[] = {0, 4, 2, 6, 0};
+    alignas(16) float scratch[32];
+    firstPassGather32fc<D>(src, scratch, 16, kRev16);
+    runPlan<D, Eighth::multiplyThenSum>(plan, scratch, InterleavedSink<float, 4>{dst}, 16, twiddles, eighth);
+    return;
+  }
+  float* w = (src != dst && isAligned(dst, 16)) ? dst : work;
+  firstPassGather32fc<D>(src, w, n, bitRev);
+  runPlan<D, Eighth::multiplyThenSum>(plan, w, InterleavedSink<float, 4>{dst}, n, twiddles, eighth);
+}
+
+}  // namespace ZVKS_NS::fft
+
+namespace ZVKS_NS::fft {
+
+// Decimation-by-8 column kernel: the transforms of four adjacent columns j of an n x 8 matrix (element m of
+// column j at x[8m + j]), each into 2n floats of dst in the quad-split layout, with the slot-2/3/4 plan.
+template <Dir D>
+void sub8Columns32fc(const float* x, float* dst, int64_t n, const float* twiddles, const int32_t* bitRev,
+                     float* work) {
+  using L4 = Lanes<float, 4>;
+  float* v = (x != dst && isAligned(dst, 16)) ? dst : work;
+  const int64_t quarter = n / 4;
+  for (int64_t b = 0; b < quarter; ++b) {
+    const int64_t s = b == 0 ? 0 : bitRev[b] / 2;
+    // Lanes are the four columns; operands in residue order (0, 2, 1, 3) of n/4.
+    L4 in[4], out[4];
+    constexpr int kOffset[4] = {0, 2, 1, 3};
+    for (int k = 0; k < 4; ++k) in[k] = Io<float, 4>::interleaved(x + 16 * (s + kOffset[k] * quarter));
+    butterfly4<D>(in, out);
+    simd::F32x4 re[4] = {out[0].re, out[1].re, out[2].re, out[3].re};
+    simd::F32x4 im[4] = {out[0].im, out[1].im, out[2].im, out[3].im};
+    Io<float, 4>::transpose(re);
+    Io<float, 4>::transpose(im);
+    for (int j = 0; j < 4; ++j) Io<float, 4>::storeSplit(v + 2 * j * n + 8 * b, L4{re[j], im[j]});
+  }
+  const EighthConstants<float, 4> eighth{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
+  const PassPlan plan = passPlan<float, Level::u8>(orderOf(n));
+  for (int j = 0; j < 4; ++j)
+    runPlan<D, Eighth::multiplyThenSum>(plan, v + 2 * j * n, SplitSink<float, 4>{dst + 2 * j * n}, n, twiddles,
+                                        eighth);
+}
+
+// The final twiddled radix-8 pass over eight column spectra (split layout, column c at 2 c n floats): positions
+// 0 .. count - 1 of every output row q go to dst[k + q n] interleaved.
+template <Dir D>
+void radix8Final32fc(const float* src, float* dst, int64_t n, int64_t count, const float* twiddles) {
+  using L4 = Lanes<float, 4>;
+  const EighthConstants<float, 4> eighth{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
+  for (int64_t k = 0; k < count; k += 4, twiddles += 56) {
+    L4 in[8], out[8];
+    for (int slot = 0; slot < 8; ++slot) {
+      const int c = residueOf<8>(slot);
+      const L4 y = Io<float, 4>::split(src + 2 * (c * n + k));
+      in[slot] = c == 0 ? y : twiddle<D>(y, Io<float, 4>::split(twiddles + 8 * (c - 1)));
+    }
+    butterfly8<D, Eighth::multiplyThenSum>(in, out, eighth.r, eighth.negR);
+    for (int q = 0; q < 8; ++q) Io<float, 4>::storeInterleaved(dst + 2 * (k + q * n), out[q]);
+  }
+}
+
+}  // namespace ZVKS_NS::fft

@@ -1,0 +1,92 @@
+// passes.h: the passes of the decimation-in-time engine over a working array in split layout.
+//
+// The working array holds quads (or pairs) of the split layout: W real parts, then W imaginary parts, at the
+// bytes that the same W elements occupy interleaved, so the final pass may write interleaved results over the
+// units it has just read. A pass takes its sub-blocks from the working array and hands each result unit to a sink:
+// back into the working array (middle passes) or interleaved into the destination (final pass).
+#pragma once
+
+#include <cstdint>
+
+#include "fft/butterfly.h"
+#include "fft/lanes.h"
+#include "fft/pass_plan.h"
+
+namespace ZVKS_NS::fft {
+
+// Lanes of one 128-bit vector: four floats, two doubles.
+template <typename T>
+inline constexpr int kLanes = 16 / sizeof(T);
+
+// Sinks of a pass: element e (a multiple of the lane count) of the transform.
+template <typename T, int W>
+struct SplitSink {
+  T* base;
+  void operator()(int64_t e, const Lanes<T, W>& z) const { Io<T, W>::storeSplit(base + 2 * e, z); }
+};
+template <typename T, int W>
+struct InterleavedSink {
+  T* base;
+  void operator()(int64_t e, const Lanes<T, W>& z) const { Io<T, W>::storeInterleaved(base + 2 * e, z); }
+};
+
+// Position in a DIT pass of the sub-block whose residue multiplies by w_r: residue order 0, 2, 1, 3 / 0, 4, 2, ...
+template <int R>
+constexpr int residueOf(int subBlock) {
+  if constexpr (R == 4)
+    return (subBlock & 1) * 2 + (subBlock >> 1);
+  else
+    return (subBlock & 1) * 4 + (subBlock & 2) + (subBlock >> 2);
+}
+
+// Eighth-turn constants of a pass.
+template <typename T, int W>
+struct EighthConstants {
+  Vec<T, W> r, negR;
+};
+
+// One radix-R pass that turns blocks of `length` points of the working array into blocks of R * length, with the
+// twiddle groups at `twiddles` (one group per unit of W columns, R - 1 pairs of W real and W imaginary parts).
+// Returns the start of the next pass's twiddles.
+template <Dir D, Eighth E, int R, typename T, int W, typename Sink>
+const T* radixPass(const T* work, int64_t n, int64_t length, const T* twiddles, Sink sink,
+                   EighthConstants<T, W> eighth) {
+  constexpr int64_t kGroupFloats = 2 * W * (R - 1);
+  for (int64_t block = 0; block < n; block += R * length) {
+    const T* group = twiddles;
+    for (int64_t t = 0; t < length; t += W, group += kGroupFloats) {
+      Lanes<T, W> in[R], out[R];
+      in[0] = Io<T, W>::split(work + 2 * (block + t));
+      for (int k = 1; k < R; ++k) {
+        const Lanes<T, W> w = Io<T, W>::split(group + 2 * W * (residueOf<R>(k) - 1));
+        in[k] = twiddle<D>(Io<T, W>::split(work + 2 * (block + k * length + t)), w);
+      }
+      if constexpr (R == 4)
+        butterfly4<D>(in, out);
+      else
+        butterfly8<D, E>(in, out, eighth.r, eighth.negR);
+      for (int p = 0; p < R; ++p) sink(block + p * length + t, out[p]);
+    }
+  }
+  return twiddles + (R - 1) * 2 * length;
+}
+
+// Runs the passes of `plan` after the first on the working array; the last one hands its results to `last`.
+template <Dir D, Eighth E, typename T, int W, typename LastSink>
+void runPlan(const PassPlan& plan, T* work, LastSink last, int64_t n, const T* twiddles,
+             EighthConstants<T, W> eighth) {
+  int64_t length = plan.first;
+  for (int i = 0; i < plan.count; ++i) {
+    const bool isLast = i + 1 == plan.count;
+    if (plan.radix[i] == 4) {
+      twiddles = isLast ? radixPass<D, E, 4>(work, n, length, twiddles, last, eighth)
+                        : radixPass<D, E, 4>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
+    } else {
+      twiddles = isLast ? radixPass<D, E, 8>(work, n, length, twiddles, last, eighth)
+                        : radixPass<D, E, 8>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
+    }
+    length *= plan.radix[i];
+  }
+}
+
+}  // namespace ZVKS_NS::fft
