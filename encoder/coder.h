@@ -25,6 +25,10 @@ const PartitionTable& shortPartitionTable(int rateIndex);
 const BandMapEntry* longBandMap(int rateIndex);
 const BandMapEntry* shortBandMap(int rateIndex);
 
+// The 4096-point real FFT of the lag search: its sizes, and its spec built at `area` (spec, work, init buffer).
+AaczencStatus ltpFftSizes(int* specSize, int* initSize, int* workSize);
+AaczencStatus buildLtpFft(AaczencState* s, uint8_t* area);
+
 // ltp_coef values in Q30.
 inline constexpr int32_t kLtpCoefQ30[8] = {612922972,  747985734,  872956398,  978505219,
                                            1057528322, 1146642451, 1282693057, 1470524861};

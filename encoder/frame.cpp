@@ -94,8 +94,10 @@ void transform(AaczencState* s, FrameWork& f, int c, int n, int type) {
       f.ltpBlock[k] = int32_t(older[k]) * 65536;
       f.ltpBlock[kFrameLength + k] = int32_t(newer[k]) * 65536;
     }
+#if AACZENC_LAG_SEARCH
     aaczencSearchLtpLag(f.ltpBlock, s->ltpHistory[c + j], f.prediction[j], &st.ltpLag, &st.ltpCoef, s->ltpFftSpec,
                         static_cast<uint8_t*>(s->ltpFftWork));
+#endif
     if (st.ltpLag < 0) continue;
     zvksFilterbankAnalysis_32s(f.prediction[j], ws, 1, s->elementInfo[c + j].previousWindowShape, kBlockLength);
     const int32_t from = st.bandOffsets[f.ltpBandLimit[j]];
@@ -193,7 +195,6 @@ const int16_t* groupWindows(AaczencState* s, FrameWork& f, AaczencChannelStream&
     }
   }
   const int32_t* shortOffsets = kSampleRateTable[s->sampleRateIndex].shortOffsets;
-  const int shortBands = kSampleRateTable[s->sampleRateIndex].shortBandCount;
   int at = 0, band = 0, window = 0;
   f.groupedOffsets[0] = 0;
   for (int g = 0; g < st.windowGroupCount; ++g) {
@@ -204,7 +205,7 @@ const int16_t* groupWindows(AaczencState* s, FrameWork& f, AaczencChannelStream&
         std::memcpy(f.regrouped + at, spectrum + (window + w) * kShortLength + shortOffsets[b],
                     sizeof(int16_t) * size_t(width));
         at += width;
-        ratio = ratios ? ratios[(window + w) * shortBands + b] : 0;
+        ratio = ratios ? ratios[(window + w) * kMaxShortBands + b] : 0;  // rows of the per-window ratio array
       }
       f.groupedRatios[band] = ratio;
       f.groupedOffsets[++band] = at;
@@ -234,11 +235,10 @@ void quantise(AaczencState* s, FrameWork& f, int c, int n, const int32_t* budget
     rate.budget = budgets[j];
     rate.psyBandFlag = psy.psyBandFlag;
     const bool eightShort = st.windowSequence == kEightShort;
-    rate.bandWidthBits = eightShort ? psy.shortBandWidthBits + longestGroupBits(st) : psy.longBandWidthBits;
     const int32_t* ratios = eightShort ? ch->shortBandRatio[psy.otherToggle][0] : ch->longBandRatio[psy.otherToggle];
     const int32_t* grouped = nullptr;
     const int16_t* spectrum = groupWindows(s, f, st, f.coefficients[j], psy.psyBandFlag ? ratios : nullptr, &grouped);
-    if (eightShort) rate.bandWidthBits = psy.shortBandWidthBits + longestGroupBits(st);
+    rate.bandWidthBits = eightShort ? psy.shortBandWidthBits + longestGroupBits(st) : psy.longBandWidthBits;
     aaczencQuantizeChannel(&rate, &st, spectrum, f.residualOf[j], f.scale[j], grouped);
     if (s->objectType == aaczencObjectLtp && !eightShort) {
       st.predictorDataPresent = st.ltpDataPresent;

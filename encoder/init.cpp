@@ -15,9 +15,6 @@ constexpr uint32_t kRingSlotBytes = kFrameLength * sizeof(int16_t);
 constexpr uint32_t kPerChannelBytes = kElementInfoBytes + kCrcRangeBytes + kChannelAreaRoom + 3 * kRingSlotBytes;
 constexpr uint32_t kLtpOverlapBytes = kFrameLength * sizeof(int32_t);
 constexpr uint32_t kLtpHistoryBytes = 3 * kFrameLength * sizeof(int16_t);
-constexpr int kLtpFftOrder = 12;
-constexpr int kLtpFftNormInverse = 2;  // 1/N on the inverse transform
-constexpr int kLtpFftHint = 0;
 constexpr int kLfeLowestBits = 300;
 constexpr int32_t kEndIdBits = 3;
 constexpr int32_t kFifteenKiloHertzLong = 30720000;  // 15000 Hz x 2048
@@ -143,6 +140,15 @@ struct Sizes {
   int ltpSpec = 0, ltpInit = 0, ltpWork = 0;
 };
 
+#if AACZENC_LAG_SEARCH
+AaczencStatus ltpSizes(Sizes* z) { return ltpFftSizes(&z->ltpSpec, &z->ltpInit, &z->ltpWork); }
+AaczencStatus buildLtp(AaczencState* s, uint8_t* area) { return buildLtpFft(s, area); }
+#else
+// Without the double-precision FFT the lag search's spec cannot be built.
+AaczencStatus ltpSizes(Sizes*) { return aaczencSpecFailed; }
+AaczencStatus buildLtp(AaczencState*, uint8_t*) { return aaczencSpecFailed; }
+#endif
+
 uint32_t plainBytes(int channels, bool ltp) {
   return kFixedPartWithSlack + kPerChannelBytes * uint32_t(channels) + pointerBlockBytes(channels) +
          (ltp ? (kLtpOverlapBytes + kLtpHistoryBytes) * uint32_t(channels) : 0u);
@@ -160,10 +166,7 @@ AaczencStatus querySizes(int rateIndex, int psyBandFlag, bool ltp, Sizes* z) {
       st != aaczencOk) {
     return st;
   }
-  if (ltp && zvksFftGetSizeReal_32s(kLtpFftOrder, kLtpFftNormInverse, kLtpFftHint, &z->ltpSpec, &z->ltpInit,
-                                    &z->ltpWork) != zvksStsOk) {
-    return aaczencSpecFailed;
-  }
+  if (ltp) return ltpSizes(z);
   return aaczencOk;
 }
 
@@ -265,17 +268,8 @@ extern "C" AaczencStatus aaczencInit(AaczencState* state, int32_t sampleRate, in
   s->objectType = objectType;
 
   if (ltp) {
-    if (zvksFftGetSizeReal_32s(kLtpFftOrder, kLtpFftNormInverse, kLtpFftHint, &z.ltpSpec, &z.ltpInit, &z.ltpWork) !=
-        zvksStsOk) {
-      return aaczencSpecFailed;
-    }
-    ZvksFftSpecReal_32s* spec = nullptr;
-    uint8_t* init = specArea + z.ltpSpec + z.ltpWork;
-    if (zvksFftInitReal_32s(&spec, kLtpFftOrder, kLtpFftNormInverse, kLtpFftHint, specArea, init) != zvksStsOk) {
-      return aaczencSpecFailed;
-    }
-    s->ltpFftSpec = spec;
-    s->ltpFftWork = specArea + z.ltpSpec;
+    if (AaczencStatus st = ltpSizes(&z); st != aaczencOk) return st;
+    if (AaczencStatus st = buildLtp(s, specArea); st != aaczencOk) return st;
   }
   *stateSizeOut = totalBytes(channels, ltp, z);
   return aaczencOk;
