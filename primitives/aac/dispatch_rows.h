@@ -2,6 +2,7 @@
 #ifndef ZVKS_AAC_DISPATCH_ROWS_H
 #define ZVKS_AAC_DISPATCH_ROWS_H
 
+#include "aac/mdct16_spec.h"
 #include "common/variant.h"
 
 ZVKS_DECLARE(ZvksStatus, zvksHuffEncodePairs_16s,
@@ -37,6 +38,10 @@ ZVKS_DECLARE(ZvksStatus, zvksFilterbankSynthesis_32s,
   ROW(1, zvksFilterbankAnalysis_32s, base_, base_, n8_, n8_, y8_, e9_)  \
   ROW(8, zvksFilterbankSynthesis_32s, base_, base_, n8_, n8_, y8_, e9_) \
   ROW(2, zvksDeinterleave_16s, base_, base_, n8_, n8_, y8_, e9_)        \
+  ROW(4, zvksMdctInit_16s, base_, base_, n8_, n8_, y8_, e9_)            \
+  ROW(5, zvksMdctGetSize_16s, base_, base_, n8_, n8_, y8_, e9_)         \
+  ROW(6, zvksMdctFree_16s, base_, base_, n8_, n8_, base_, base_)        \
+  ROW(7, zvksMdctFwd_16s_Sfs, base_, base_, n8_, n8_, y8_, e9_)         \
   ROW(9, zvksDequantBand_16s32s, base_, base_, n8_, n8_, y8_, e9_)      \
   ROW(10, zvksSpreadingFunction_16u, base_, base_, n8_, n8_, y8_, e9_)  \
   ROW(3, zvksHuffEncodePairs_16s, base_, base_, n8_, n8_, y8_, e9_)     \
