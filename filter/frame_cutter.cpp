@@ -5,12 +5,16 @@
 
 namespace {
 constexpr REFERENCE_TIME kUnitsPerSecond = 10000000;
-// {D7736B4A-1F7E-47E4-92B2-78219CE52CD2}: the upstream pipeline's sample id, if it offers one.
-constexpr IID kSampleIdIid = {0xd7736b4a, 0x1f7e, 0x47e4, {0x92, 0xb2, 0x78, 0x21, 0x9c, 0xe5, 0x2c, 0xd2}};
 }  // namespace
 
-CFrameSample::CFrameSample(BYTE* data, long length, IUnknown* idSource)
-    : data_(data), length_(length), idSource_(idSource) {}
+CFrameSample::CFrameSample(BYTE* data, long length, bool hasId, uint32_t id)
+    : data_(data), length_(length), hasId_(hasId), id_(id) {}
+
+STDMETHODIMP CFrameSample::Id::GetSampleId(uint32_t* id) {
+  if (!id) return E_POINTER;
+  *id = owner_->id_;
+  return S_OK;
+}
 
 STDMETHODIMP CFrameSample::QueryInterface(REFIID iid, void** out) {
   if (!out) return E_POINTER;
@@ -18,7 +22,10 @@ STDMETHODIMP CFrameSample::QueryInterface(REFIID iid, void** out) {
     *out = static_cast<IMediaSample*>(this);
     return S_OK;
   }
-  if (iid == kSampleIdIid && idSource_) return idSource_->QueryInterface(iid, out);
+  if (iid == kSampleIdIid && hasId_) {
+    *out = static_cast<ISampleId*>(&idInterface_);
+    return S_OK;
+  }
   *out = nullptr;
   return E_NOINTERFACE;
 }
@@ -74,20 +81,15 @@ CFrameCutter::CFrameCutter(int channels, int sampleRate, int frameLength)
       frameLength_(frameLength),
       frame_(static_cast<size_t>(channels) * frameLength) {}
 
-CFrameCutter::~CFrameCutter() { ReleaseOrigin(); }
+CFrameCutter::~CFrameCutter() = default;
 
 REFERENCE_TIME CFrameCutter::Duration(long samples) const {
   return static_cast<REFERENCE_TIME>(samples) * kUnitsPerSecond / sampleRate_;
 }
 
-void CFrameCutter::ReleaseOrigin() {
-  if (origin_) origin_->Release();
-  origin_ = nullptr;
-}
-
 HRESULT CFrameCutter::EmitPending(const Emit& emit) {
-  CFrameSample frame(reinterpret_cast<BYTE*>(frame_.data()), static_cast<long>(frame_.size() * sizeof(int16_t)),
-                     origin_);
+  CFrameSample frame(reinterpret_cast<BYTE*>(frame_.data()), static_cast<long>(frame_.size() * sizeof(int16_t)), hasId_,
+                     id_);
   if (hasTime_) {
     REFERENCE_TIME start = pendingStart_;
     REFERENCE_TIME stop = pendingStart_ + Duration(frameLength_);
@@ -99,9 +101,7 @@ HRESULT CFrameCutter::EmitPending(const Emit& emit) {
   frame.SetPreroll(preroll_);
   discontinuity_ = false;
   pending_ = 0;
-  const HRESULT hr = emit(&frame);
-  ReleaseOrigin();
-  return hr;
+  return emit(&frame);
 }
 
 HRESULT CFrameCutter::Push(IMediaSample* sample, const Emit& emit) {
@@ -124,9 +124,13 @@ HRESULT CFrameCutter::Push(IMediaSample* sample, const Emit& emit) {
       hasTime_ = sampleHasTime;
       pendingStart_ = start + Duration(used);
       preroll_ = sample->IsPreroll() == S_OK;
-      ReleaseOrigin();
-      origin_ = sample;
-      origin_->AddRef();
+      ISampleId* source = nullptr;
+      hasId_ = SUCCEEDED(sample->QueryInterface(kSampleIdIid, reinterpret_cast<void**>(&source))) && source;
+      id_ = 0;
+      if (source) {
+        source->GetSampleId(&id_);
+        source->Release();
+      }
     }
     const long take = std::min<long>(frameLength_ - pending_, samples - used);
     std::memcpy(frame_.data() + static_cast<size_t>(pending_) * channels_,
@@ -153,7 +157,7 @@ HRESULT CFrameCutter::Silence(const Emit& emit) {
   hasTime_ = nextHasTime_;
   pendingStart_ = nextStart_;
   preroll_ = false;
-  ReleaseOrigin();
+  hasId_ = false;
   pending_ = frameLength_;
   return EmitPending(emit);
 }
@@ -172,5 +176,5 @@ void CFrameCutter::Clear() {
   hasTime_ = false;
   nextHasTime_ = false;
   discontinuity_ = false;
-  ReleaseOrigin();
+  hasId_ = false;
 }

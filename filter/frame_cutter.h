@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "platform.h"
+#include "sample_id.h"
 
-// A frame's audio as an IMediaSample that lives on the caller's stack for one call; it counts no references.
+// A frame's audio as an IMediaSample that lives on the caller's stack for one call; it counts no references. It
+// offers the sample id of the input sample it began in, when that sample had one.
 class CFrameSample final : public IMediaSample {
  public:
-  CFrameSample(BYTE* data, long length, IUnknown* idSource);
+  CFrameSample(BYTE* data, long length, bool hasId, uint32_t id);
 
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
   STDMETHODIMP_(ULONG) AddRef() override { return 1; }
@@ -36,7 +38,31 @@ class CFrameSample final : public IMediaSample {
  private:
   BYTE* data_;
   long length_;
-  IUnknown* idSource_;  // the input sample the frame begins in, asked for its sample id
+  class Id final : public ISampleId {
+   public:
+    explicit Id(CFrameSample* owner) : owner_(owner) {}
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override { return owner_->QueryInterface(iid, out); }
+    STDMETHODIMP_(ULONG) AddRef() override { return 1; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP Reserved1() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved2() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved3() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved4() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved5() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved6() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved7() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved8() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved9() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved10() override { return E_NOTIMPL; }
+    STDMETHODIMP GetSampleId(uint32_t* id) override;
+
+   private:
+    CFrameSample* owner_;
+  };
+
+  bool hasId_;
+  uint32_t id_;
+  Id idInterface_{this};
   bool hasTime_ = false;
   REFERENCE_TIME start_ = 0;
   REFERENCE_TIME stop_ = 0;
@@ -68,7 +94,6 @@ class CFrameCutter {
  private:
   REFERENCE_TIME Duration(long samples) const;
   HRESULT EmitPending(const Emit& emit);
-  void ReleaseOrigin();
 
   int channels_;
   int sampleRate_;
@@ -81,5 +106,7 @@ class CFrameCutter {
   bool nextHasTime_ = false;
   bool discontinuity_ = false;
   bool preroll_ = false;
-  IMediaSample* origin_ = nullptr;  // the sample the carried frame began in
+  // The sample id of the input sample the carried frame began in; input samples themselves are never held.
+  bool hasId_ = false;
+  uint32_t id_ = 0;
 };

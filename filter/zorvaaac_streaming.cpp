@@ -6,6 +6,7 @@
 
 #include "frame_cutter.h"
 #include "logger.h"
+#include "sample_id.h"
 #include "zorvaaac.h"
 
 namespace {
@@ -16,34 +17,6 @@ constexpr uint32_t kAdtsBufferFullnessVbr = 0x7FF;
 constexpr int kCrcBits = 16;
 constexpr int kDelayedFrames = 2;  // the encoder codes each frame two calls after it arrived
 constexpr wchar_t kStatsEnabledValue[] = L"Enabled";
-// {D7736B4A-1F7E-47E4-92B2-78219CE52CD2}
-constexpr IID kSampleIdIid = {0xd7736b4a, 0x1f7e, 0x47e4, {0x92, 0xb2, 0x78, 0x21, 0x9c, 0xe5, 0x2c, 0xd2}};
-
-// The upstream pipeline's private sample interface: GetSampleId is its eleventh method after IUnknown's.
-struct ISampleId : public IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE Reserved1() = 0;
-  virtual HRESULT STDMETHODCALLTYPE Reserved2() = 0;
-  virtual HRESULT STDMETHODCALLTYPE Reserved3() = 0;
-  virtual HRESULT STDMETHODCALLTYPE Reserved4() = 0;
-  virtual HRESULT STDMETHODCALLTYPE Reserved5() = 0;
-  virtual HRESULT STDMETHODCALLTYPE Reserved6() = 0;
-  virtual HRESULT STDMETHODCALLTYPE Reserved7() = 0;
-  virtual HRESULT STDMETHODCALLTYPE Reserved8() = 0;
-  virtual HRESULT STDMETHODCALLTYPE Reserved9() = 0;
-  virtual HRESULT STDMETHODCALLTYPE Reserved10() = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetSampleId(uint32_t* id) = 0;
-};
-
-uint32_t SampleIdOf(IMediaSample* sample) {
-  uint32_t id = 0;
-  ISampleId* source = nullptr;
-  if (SUCCEEDED(sample->QueryInterface(kSampleIdIid, reinterpret_cast<void**>(&source))) && source) {
-    source->GetSampleId(&id);
-    source->Release();
-  }
-  return id;
-}
-
 int64_t PerformanceCounter() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
