@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Encodes WAV files through the filter in the platform's graph (the example host under Wine) and has independent
+decoders give the audio back: every channel in its place, to the input's last sample, for ADTS and ADIF, LC and LTP.
+
+roundtrip.py BUILD_DIR WINE_RUN [--without-ltp]
+
+With --without-ltp (an encoder core built without long-term prediction) the LTP cases must fail cleanly instead:
+a nonzero exit and no output file.
+"""
+import math
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+
+RATE_INDEX = {96000: 0, 88200: 1, 64000: 2, 48000: 3, 44100: 4, 32000: 5, 24000: 6, 22050: 7, 16000: 8,
+              12000: 9, 11025: 10, 8000: 11}
+# One tone per channel, in the input's order L R C LFE Ls Rs, so that a channel in the wrong place shows.
+TONES = {2: [440.0, 1250.0], 6: [440.0, 1250.0, 700.0, 90.0, 2100.0, 3300.0]}
+AMPLITUDE = 8000
+# The decoders' output channels as input channels (L R C LFE Ls Rs).
+DECODER_ORDER = {"ffmpeg": {2: [0, 1], 6: [0, 1, 2, 3, 4, 5]}, "faad": {2: [0, 1], 6: [0, 1, 2, 3, 4, 5]}}
+FRAME = 1024
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def winpath(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def write_wave(path, channels, rate, frames):
+    tones = TONES[channels]
+    data = bytearray()
+    for n in range(frames):
+        for c in range(channels):
+            data += struct.pack("<h", int(AMPLITUDE * math.sin(2 * math.pi * tones[c] * n / rate)))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(channels)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(data))
+
+
+def read_raw(path, channels):
+    data = open(path, "rb").read()
+    samples = struct.unpack("<%dh" % (len(data) // 2), data)
+    return [samples[c::channels] for c in range(channels)]
+
+
+def adts_frames(stream):
+    frames = []
+    pos = 0
+    while pos + 7 <= len(stream):
+        header = stream[pos:pos + 9]
+        length = ((header[3] & 3) << 11) | (header[4] << 3) | (header[5] >> 5)
+        frames.append((pos, header, length))
+        if length < 9:
+            break
+        pos += length
+    return frames, pos
+
+
+def check_adts(name, stream, channels, rate, profile):
+    frames, end = adts_frames(stream)
+    check(end == len(stream), "%s: ADTS frame lengths add up to %d of %d bytes" % (name, end, len(stream)))
+    for pos, header, length in frames:
+        if header[0] != 0xFF or header[1] & 0xF0 != 0xF0:
+            check(False, "%s: no syncword at %d" % (name, pos))
+            return
+        identifier = (header[1] >> 3) & 1
+        protection_absent = header[1] & 1
+        profile_field = header[2] >> 6
+        rate_index = (header[2] >> 2) & 15
+        channel_config = ((header[2] & 1) << 2) | (header[3] >> 6)
+        if (identifier, protection_absent, profile_field, rate_index, channel_config) != (
+                1 if profile == "lc" else 0, 0, 1 if profile == "lc" else 3, RATE_INDEX[rate], channels):
+            check(False, "%s: header fields at %d: ID %d, protection_absent %d, profile %d, rate %d, channels %d" %
+                  (name, pos, identifier, protection_absent, profile_field, rate_index, channel_config))
+            return
+
+
+def check_adif(name, stream):
+    check(stream[:4] == b"ADIF", "%s: the stream starts with ADIF" % name)
+    check(stream.count(b"ADIF") == 1, "%s: only one ADIF header" % name)
+
+
+def decode(tool, stream_path, raw_path, channels):
+    if tool == "ffmpeg":
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", stream_path, "-f", "s16le", "-acodec", "pcm_s16le",
+                        raw_path], check=True)
+    else:
+        subprocess.run(["faad", "-q", "-f", "2", "-b", "1", "-o", raw_path, stream_path], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return read_raw(raw_path, channels)
+
+
+def delay_of(decoded, original):
+    """The decoder's delay: where the first channel's tone begins, refined by correlation."""
+    onset = next((i for i, v in enumerate(decoded) if abs(v) > AMPLITUDE // 4), 0)
+    window = range(4096, 8192)
+    best = max(range(max(0, onset - 256), onset + 256),
+               key=lambda lag: sum(decoded[lag + k] * original[k] for k in window))
+    return best
+
+
+def snr(decoded, original, lag, start, stop):
+    noise = sum((decoded[lag + k] - original[k]) ** 2 for k in range(start, stop))
+    signal = sum(original[k] ** 2 for k in range(start, stop))
+    return 10 * math.log10(signal / max(noise, 1))
+
+
+def check_audio(name, decoded, original, frames):
+    channels = len(original)
+    lag = delay_of(decoded[0], original[0])
+    check(len(decoded[0]) >= lag + frames, "%s: decoded %d samples, the input needs %d after a delay of %d" %
+          (name, len(decoded[0]), frames, lag))
+    if len(decoded[0]) < lag + frames:
+        return
+    for c in range(channels):
+        whole = snr(decoded[c], original[c], lag, FRAME, frames)
+        # The last samples of the input, which only the padded frame and the encoder's delayed frames carry.
+        tail = snr(decoded[c], original[c], lag, frames - 256, frames)
+        print("  %s channel %d: %.1f dB, last samples %.1f dB" % (name, c, whole, tail))
+        check(whole > 12, "%s channel %d: %.1f dB against its own input" % (name, c, whole))
+        check(tail > 6, "%s channel %d: the last samples are missing (%.1f dB)" % (name, c, tail))
+        for other in range(channels):
+            if other != c:
+                wrong = snr(decoded[c], original[other], lag, FRAME, frames)
+                check(wrong < 3, "%s channel %d looks like input channel %d" % (name, c, other))
+
+
+def main():
+    build, wine_run = sys.argv[1], sys.argv[2]
+    with_ltp = "--without-ltp" not in sys.argv[3:]
+    host = os.path.join(build, "zorvaaac_encode.exe")
+    dll = os.path.join(build, "ZorvaAAC.dll")
+    subprocess.run([wine_run, "regsvr32", "/s", winpath(dll)], check=True)
+    cases = [
+        # channels, rate, frames, header, profile, stereo
+        (2, 48000, 3 * 48000 // 2 + 333, "adts", "lc", "joint"),
+        (2, 48000, 3 * 48000 // 2 + 333, "adif", "lc", "lr"),
+        (2, 48000, 3 * 48000 // 2 + 333, "adts", "ltp", "ms"),
+        (2, 44100, 44100 + 77, "adif", "ltp", "joint"),
+        (6, 44100, 44100 + 555, "adts", "lc", "joint"),
+        (6, 48000, 48000 + 1, "adif", "ltp", "lr"),
+    ]
+    with tempfile.TemporaryDirectory() as folder:
+        for channels, rate, frames, header, profile, stereo in cases:
+            name = "%dch %d Hz %s %s %s" % (channels, rate, header, profile, stereo)
+            source = os.path.join(folder, "in.wav")
+            target = os.path.join(folder, "out.aac")
+            write_wave(source, channels, rate, frames)
+            bitrate = "128000" if channels == 2 else "320000"
+            run = subprocess.run([wine_run, host, "--header", header, "--profile", profile, "--stereo", stereo,
+                                  "--bitrate", bitrate, winpath(source), winpath(target)], capture_output=True,
+                                 text=True)
+            if profile == "ltp" and not with_ltp:
+                check(run.returncode != 0 and not os.path.exists(target) and not os.path.exists(target + ".part"),
+                      "%s: an encoder without LTP fails cleanly" % name)
+                continue
+            check(run.returncode == 0, "%s: the host failed: %s" % (name, run.stderr.strip()))
+            if run.returncode != 0:
+                continue
+            stream = open(target, "rb").read()
+            if header == "adts":
+                check_adts(name, stream, channels, rate, profile)
+            else:
+                check_adif(name, stream)
+            original = read_raw_wave(source)
+            # A raw ADIF stream has no frame lengths to split it by, which only faad reads through.
+            for tool in ("ffmpeg", "faad") if header == "adts" else ("faad",):
+                decoded = decode(tool, target, os.path.join(folder, "out.raw"), channels)
+                order = DECODER_ORDER[tool][channels]
+                check_audio("%s (%s)" % (name, tool), [decoded[order.index(c)] for c in range(channels)], original,
+                            frames)
+            os.remove(target)
+    print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
+    return 1 if failures else 0
+
+
+def read_raw_wave(path):
+    with wave.open(path, "rb") as w:
+        channels = w.getnchannels()
+        data = w.readframes(w.getnframes())
+    samples = struct.unpack("<%dh" % (len(data) // 2), data)
+    return [samples[c::channels] for c in range(channels)]
+
+
+if __name__ == "__main__":
+    sys.exit(main())
