@@ -323,6 +323,8 @@ int Encode(const Options& options) {
   long code = 0;
   if (SUCCEEDED(hr)) hr = events->WaitForCompletion(kCompletionTimeoutMs, &code);
   control->Stop();
+  // A graph whose start failed can leave filters paused, which it then cannot release: stop each one.
+  for (IBaseFilter* filter : {source.get(), parser.get(), encoder.get(), grabber.get(), renderer.get()}) filter->Stop();
   grab->SetCallback(nullptr, 0);
   std::fclose(file);
 

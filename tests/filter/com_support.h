@@ -5,6 +5,7 @@
 
 // clang-format off
 #include <dshow.h>
+#include <qedit.h>
 // clang-format on
 
 #include <cstdint>
