@@ -12,3 +12,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
 # Only system DLLs may be needed at run time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+# OpenMP's runtime is linked statically as well: its DLL is no system DLL. Found here, the library search of
+# FindOpenMP would take the DLL's import library.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgomp.a OUTPUT_VARIABLE ZVKS_STATIC_LIBGOMP
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(OpenMP_gomp_LIBRARY ${ZVKS_STATIC_LIBGOMP} CACHE FILEPATH "The static OpenMP runtime")

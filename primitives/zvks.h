@@ -65,12 +65,12 @@ typedef struct {
 #include "zvks/core.h"
 #include "zvks/aac.h"
 #include "zvks/arith.h"
+#include "zvks/stats.h"
+#include "zvks/convert.h"
 #include "zvks/divide.h"
 #include "zvks/logarithm.h"
 #include "zvks/magnitude.h"
 #include "zvks/sqrt.h"
-#include "zvks/stats.h"
-#include "zvks/convert.h"
 #include "zvks/fft32.h"
 
 #endif /* ZVKS_H */

@@ -42,7 +42,7 @@ class BitWriter {
   void put(uint32_t code, uint32_t length) {
     if (length < free_) {
       free_ -= length;
-      pending_ |= code << free_;
+      pending_ |= static_cast<uint32_t>(uint64_t{code} << free_);  // an empty code at a fresh word shifts by 32
       return;
     }
     const uint32_t spill = length - free_;  // 0..31

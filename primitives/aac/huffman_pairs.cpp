@@ -23,21 +23,24 @@ inline int32_t pairKey(int32_t x, int32_t y) {
          kEscapeMarker;
 }
 
-// For a magnitude of 16 or more.
-inline uint32_t escapeLength(uint32_t magnitude) {
-  const uint32_t prefixOnes = (31u - static_cast<uint32_t>(__builtin_clz(magnitude))) - 4u;  // width - 5
-  return 2u * prefixOnes + 5u;
+// The bits of the escape sequence of a magnitude: 3 + 2 (bit width of a / 16), none below 16.
+inline uint32_t escapeBits(uint32_t magnitude) {
+  const uint32_t sixteenths = magnitude >> 4;
+  const uint32_t width = 32u - uint32_t(__builtin_clz(sixteenths | 1u));
+  return (2u * width + 3u) & (0u - uint32_t(sixteenths != 0));
 }
+
+// N ones, a zero, the low N + 4 bits of the magnitude (N + 5 its bit width), for a magnitude of 16 or more.
 inline uint32_t escapeCode(uint32_t magnitude) {
-  const uint32_t prefixOnes = (31u - static_cast<uint32_t>(__builtin_clz(magnitude))) - 4u;
+  const uint32_t prefixOnes = (31u - uint32_t(__builtin_clz(magnitude))) - 4u;
   const uint32_t mantissaBits = prefixOnes + 4u;
-  const uint32_t ones = (1u << prefixOnes) - 1u;
-  return (ones << (mantissaBits + 1u)) | (magnitude & ((1u << mantissaBits) - 1u));
+  return (((1u << prefixOnes) - 1u) << (mantissaBits + 1u)) | (magnitude & ((1u << mantissaBits) - 1u));
 }
 
 template <typename Sink>
 inline void putEscape(Sink& sink, uint32_t magnitude) {
-  if (magnitude >= kEscapeMarker) sink.put(escapeCode(magnitude), escapeLength(magnitude));
+  // Escapes are rare in the spectra that choose this book: a predicted branch beats branch-free arithmetic.
+  if (magnitude >= kEscapeMarker) sink.put(escapeCode(magnitude), escapeBits(magnitude));
 }
 
 // The one walk over the pairs: the writer and the counter see the same codes.

@@ -1,6 +1,8 @@
 // vlc_spec.cpp: size query and builder of the code-table spec (compiled once per level).
 #include "aac/vlc_spec.h"
 
+#include <climits>
+
 #include "aac/dispatch_rows.h"
 #include "common/checks.h"
 
@@ -11,6 +13,7 @@ struct KeyRange {
   int32_t min;
   int32_t max;
   int32_t tableBits;  // significant bits of max - min + 1
+  bool fits;          // max - min + 1 is a positive 32-bit number: the tables can be indexed
 };
 
 // The caller's table may lie at any address.
@@ -20,14 +23,15 @@ ZvksVlcEntry_32s entryAt(const ZvksVlcEntry_32s* table, int i) {
 
 KeyRange keyRangeOf(const ZvksVlcEntry_32s* table, int count) {
   const int32_t first = entryAt(table, 0).key;
-  KeyRange range{first, first, 0};
+  KeyRange range{first, first, 0, false};
   for (int i = 1; i < count; ++i) {
     const int32_t key = entryAt(table, i).key;
     if (key >= range.max) range.max = key;
     if (key < range.min) range.min = key;
   }
-  // The span modulo 2^32, read as signed: a span beyond 2^31 - 1 is outside the caller's guarantee.
+  // The span modulo 2^32, read as signed.
   int32_t span = static_cast<int32_t>(static_cast<uint32_t>(range.max) - static_cast<uint32_t>(range.min) + 1u);
+  range.fits = span > 0;
   while (span > 0) {
     span >>= 1;
     ++range.tableBits;
@@ -50,16 +54,19 @@ using namespace ZVKS_NS;
 extern "C" ZvksStatus ZVKS_VARIANT(zvksVlcGetSize_32s)(const ZvksVlcEntry_32s* pTable, int count, int* pSize) {
   if (const ZvksStatus s = checkTable(pTable, pSize, count); s != zvksStsOk) return s;
   const KeyRange range = keyRangeOf(pTable, count);
-  // Alignment room, header, 2^n lengths and max - min + 1 codes, as 32-bit arithmetic.
-  const uint32_t entries = (static_cast<uint32_t>(range.max) - static_cast<uint32_t>(range.min)) +
-                           static_cast<uint32_t>(uint64_t{1} << range.tableBits);
-  *pSize = static_cast<int>(4u * entries + kVlcSpecAlignment + kHeaderBytes + 4u);
+  if (!range.fits) return zvksStsVlcErr;
+  // Alignment room, header, 2^n lengths and max - min + 1 codes; a size beyond 32 bits is no size.
+  const int64_t entries = (int64_t{range.max} - range.min) + (int64_t{1} << range.tableBits);
+  const int64_t bytes = 4 * entries + int64_t{kVlcSpecAlignment} + kHeaderBytes + 4;
+  if (bytes > INT32_MAX) return zvksStsVlcErr;
+  store<int>(pSize, static_cast<int>(bytes));
   return zvksStsOk;
 }
 
 extern "C" ZvksStatus ZVKS_VARIANT(zvksVlcInit_32s)(const ZvksVlcEntry_32s* pTable, int count, ZvksVlcSpec_32s* pSpec) {
   if (const ZvksStatus s = checkTable(pTable, pSpec, count); s != zvksStsOk) return s;
   const KeyRange range = keyRangeOf(pTable, count);
+  if (!range.fits) return zvksStsVlcErr;  // its tables would reach beyond any buffer
   VlcSpecHeader* header = vlcSpecHeader(pSpec);
   uint32_t* lengths = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(header) + kHeaderBytes);
   uint32_t* codes = lengths + (size_t{1} << range.tableBits);

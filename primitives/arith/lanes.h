@@ -91,6 +91,49 @@ inline I32x8 weightedPairs(I16x8 a, I16x8 b, I16x8 weights) {
 }
 inline I16x8 packSaturate(I32x8 x) { return {_mm_packs_epi32(x.lo.v, x.hi.v)}; }
 
+// Two signed 64-bit lanes; SSE2 has no 64-bit arithmetic shift or comparison, so they are built from 32-bit ones.
+struct I64x2 {
+  __m128i v;
+};
+inline I64x2 splatI64x2(int64_t x) { return {_mm_set1_epi64x(x)}; }
+inline I64x2 operator+(I64x2 a, I64x2 b) { return {_mm_add_epi64(a.v, b.v)}; }
+inline I64x2 operator&(I64x2 a, I64x2 b) { return {_mm_and_si128(a.v, b.v)}; }
+inline I64x2 operator^(I64x2 a, I64x2 b) { return {_mm_xor_si128(a.v, b.v)}; }
+inline I64x2 shiftLeft(I64x2 x, Count n) { return {_mm_sll_epi64(x.v, n.v)}; }
+inline I64x2 shiftRightLogical(I64x2 x, Count n) { return {_mm_srl_epi64(x.v, n.v)}; }
+// All ones in the lanes that are negative.
+inline I64x2 signMask(I64x2 x) { return {_mm_srai_epi32(_mm_shuffle_epi32(x.v, _MM_SHUFFLE(3, 3, 1, 1)), 31)}; }
+inline I64x2 shiftRightArithmetic(I64x2 x, Count n) {
+  const I64x2 sign = signMask(x);
+  return shiftRightLogical(x ^ sign, n) ^ sign;
+}
+// The exact signed products of 32-bit lanes 0 and 2: the unsigned products less the high-half corrections that
+// a negative factor needs.
+inline I64x2 multiplyEvenLanes(I32x4 x, I32x4 c) {
+  const __m128i unsignedProduct = _mm_mul_epu32(x.v, c.v);
+  const I32x4 correction = (shiftRightArithmetic<31>(x) & c) + (shiftRightArithmetic<31>(c) & x);
+  return {_mm_sub_epi64(unsignedProduct, _mm_slli_epi64(correction.v, 32))};
+}
+// Each 64-bit lane saturated to 32 bits, the result in the lane's low half.
+inline I64x2 saturateToLow32(I64x2 x) {
+  const __m128i lowSigns = _mm_shuffle_epi32(_mm_srai_epi32(x.v, 31), _MM_SHUFFLE(2, 2, 0, 0));
+  const __m128i highs = _mm_shuffle_epi32(x.v, _MM_SHUFFLE(3, 3, 1, 1));
+  const I32x4 fits{_mm_cmpeq_epi32(lowSigns, highs)};
+  const I32x4 bound = I32x4{signMask(x).v} ^ splatI32x4(0x7FFFFFFF);
+  return {select(fits, I32x4{x.v}, bound).v};
+}
+// The low halves of each lane sign-extended to 64 bits.
+inline I64x2 signExtendLow32(I64x2 x) {
+  const __m128i lows = _mm_shuffle_epi32(x.v, _MM_SHUFFLE(3, 3, 2, 0));
+  return {_mm_unpacklo_epi32(lows, _mm_srai_epi32(lows, 31))};
+}
+// Lanes 0 and 2 of a 32-bit vector as the low halves of two 64-bit lanes, and back.
+inline I32x4 oddLanesDown(I32x4 x) { return {_mm_srli_epi64(x.v, 32)}; }
+inline I32x4 interleaveLow32(I64x2 even, I64x2 odd) {
+  return {_mm_unpacklo_epi32(_mm_shuffle_epi32(even.v, _MM_SHUFFLE(3, 3, 2, 0)),
+                             _mm_shuffle_epi32(odd.v, _MM_SHUFFLE(3, 3, 2, 0)))};
+}
+
 // Doubles: two 32-bit lanes widened exactly, clamped, and converted back.
 inline F64x2 lowToF64x2(I32x4 x) { return {_mm_cvtepi32_pd(x.v)}; }
 inline F64x2 highToF64x2(I32x4 x) { return {_mm_cvtepi32_pd(_mm_unpackhi_epi64(x.v, x.v))}; }

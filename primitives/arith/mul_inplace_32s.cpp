@@ -6,7 +6,6 @@
 // double precision can move the result by one unit from the exact rule, and callers rely on these bits.
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -32,7 +31,12 @@ constexpr double kLower = -2147483648.0;
 // Products reach 2^62: from 2^-63 every one rounds to 0, from 2^32 every nonzero one saturates.
 constexpr ScaleLimits kProductLimits{62, 32};
 
-inline double clamp(double t) { return std::max(std::min(t, kUpper), kLower); }
+// Plain comparisons rather than std::min and std::max: a standard-library inline shared by the levels could be
+// merged into one level's code by the linker.
+inline double clamp(double t) {
+  const double upper = t < kUpper ? t : kUpper;
+  return upper > kLower ? upper : kLower;
+}
 inline F64x2 clamp(F64x2 t) { return max(min(t, simd::splatF64x2(kUpper)), simd::splatF64x2(kLower)); }
 
 // 2^-s from its bit pattern, exact for every s in -31..62.

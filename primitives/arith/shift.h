@@ -5,7 +5,6 @@
 // for an arithmetic shift), and a negative count, taken as unsigned, is such a count.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -27,7 +26,8 @@ class ShiftBy {
 
  public:
   explicit ShiftBy(int count)
-      : n_(std::min(static_cast<uint32_t>(count), kLargest)), count_(simd::countOf(static_cast<int>(n_))) {}
+      : n_(static_cast<uint32_t>(count) < kLargest ? static_cast<uint32_t>(count) : kLargest),
+        count_(simd::countOf(static_cast<int>(n_))) {}
 
   T element(T x) const {
     if constexpr (kKind == ShiftKind::left)

@@ -1,5 +1,4 @@
 // shift_bodies.cpp: the public shifts by a constant, and the checked left shift in place behind one of them.
-#include <algorithm>
 #include <cstdint>
 
 #include "arith/kernels.h"
@@ -14,6 +13,8 @@ namespace {
 constexpr int kLargestShift16 = 15;
 constexpr int kLargestShift32 = 31;
 
+constexpr int atMost(int shift, int largest) { return shift < largest ? shift : largest; }
+
 constexpr ZvksStatus checkShift(int shift) { return shift < 0 ? zvksStsNegativeShiftErr : zvksStsOk; }
 
 }  // namespace
@@ -26,14 +27,14 @@ extern "C" {
 ZvksStatus ZVKS_VARIANT(zvksRShiftCInplace_32s)(int shift, int32_t* pSrcDst, int len) {
   if (const ZvksStatus s = firstFailure(checkPointers(pSrcDst), checkLength(len), checkShift(shift)); s != zvksStsOk)
     return s;
-  if (shift > 0) ZVKS_VARIANT(ownzvksRShiftCInplace_32s)(std::min(shift, kLargestShift32), pSrcDst, len);
+  if (shift > 0) ZVKS_VARIANT(ownzvksRShiftCInplace_32s)(atMost(shift, kLargestShift32), pSrcDst, len);
   return zvksStsOk;
 }
 
 ZvksStatus ZVKS_VARIANT(zvksRShiftCInplace_16s)(int shift, int16_t* pSrcDst, int len) {
   if (const ZvksStatus s = firstFailure(checkPointers(pSrcDst), checkLength(len), checkShift(shift)); s != zvksStsOk)
     return s;
-  if (shift > 0) ZVKS_VARIANT(ownzvksRShiftCInplace_16s)(std::min(shift, kLargestShift16), pSrcDst, len);
+  if (shift > 0) ZVKS_VARIANT(ownzvksRShiftCInplace_16s)(atMost(shift, kLargestShift16), pSrcDst, len);
   return zvksStsOk;
 }
 
@@ -41,7 +42,7 @@ ZvksStatus ZVKS_VARIANT(zvksRShiftC_16s)(const int16_t* pSrc, int shift, int16_t
   if (const ZvksStatus s = firstFailure(checkPointers(pSrc, pDst), checkLength(len), checkShift(shift)); s != zvksStsOk)
     return s;
   if (shift == 0) return ZVKS_VARIANT(zvksCopy_16s)(pSrc, pDst, len);
-  ZVKS_VARIANT(ownzvksRShiftC_16s)(pSrc, std::min(shift, kLargestShift16), pDst, len);
+  ZVKS_VARIANT(ownzvksRShiftC_16s)(pSrc, atMost(shift, kLargestShift16), pDst, len);
   return zvksStsOk;
 }
 

@@ -73,9 +73,10 @@ uint32_t firstReportedCacheBytes(const Leaf2Descriptors& found, const Row* table
 
 enum class ProbeShare { wholeCache, perCore };
 
-// The inline probe: the size in bytes of the largest cache that leaf 2 names from the level's own table, or 0
-// when the vendor is another or leaf 2 names none. Keeps nothing: it runs on every large call.
-inline size_t probeCacheBytes(ProbeShare share) {
+// The kernels' own probe: the size in bytes of the largest cache that leaf 2 names from the level's own table,
+// or 0 when the vendor is another or leaf 2 names none. Keeps nothing: it runs on every large call, and stays out
+// of line so that the short paths of the kernels keep a small frame.
+[[gnu::noinline, gnu::cold]] inline size_t probeCacheBytes(ProbeShare share) {
   const ZvksCpuidSource& cpu = *zvksProbeCpuid;
   if (!isMakerCpu(cpu)) return 0;
   const uint32_t cores = share == ProbeShare::perCore ? coresPerPackage(cpu) : 1;

@@ -112,13 +112,14 @@ extern const ZvksDispatchTable zvksVlcDispatchTable[kZvksVlcRows];
 #define ZVKS_AAC_VLC_ROWS(ROW)
 #endif
 
-#define ZVKS_SIGNAL_ROWS(ROW)                                                                \
-  ZVKS_CORE_SIGNAL_ROWS(ROW)                                                                 \
-  ZVKS_ARITH_SIGNAL_ROWS(ROW)                                                                \
-  ZVKS_STATS_SIGNAL_ROWS(ROW)                                                                \
-  ZVKS_CONVERT_SIGNAL_ROWS(ROW) ZVKS_DIVIDE_SIGNAL_ROWS(ROW) ZVKS_MAGNITUDE_SIGNAL_ROWS(ROW) \
-      ZVKS_SQRT_SIGNAL_ROWS(ROW) ZVKS_LOGARITHM_SIGNAL_ROWS(ROW) ZVKS_FFT32_SIGNAL_ROWS(ROW) \
-          ZVKS_FFT64_SIGNAL_ROWS(ROW)
+#define ZVKS_SIGNAL_ROWS(ROW)     \
+  ZVKS_CORE_SIGNAL_ROWS(ROW)      \
+  ZVKS_ARITH_SIGNAL_ROWS(ROW)     \
+  ZVKS_STATS_SIGNAL_ROWS(ROW)     \
+  ZVKS_CONVERT_SIGNAL_ROWS(ROW)   \
+  ZVKS_DIVIDE_SIGNAL_ROWS(ROW)    \
+  ZVKS_MAGNITUDE_SIGNAL_ROWS(ROW) \
+  ZVKS_SQRT_SIGNAL_ROWS(ROW) ZVKS_LOGARITHM_SIGNAL_ROWS(ROW) ZVKS_FFT32_SIGNAL_ROWS(ROW) ZVKS_FFT64_SIGNAL_ROWS(ROW)
 #define ZVKS_AAC_ROWS(ROW) ZVKS_AAC_AAC_ROWS(ROW)
 #define ZVKS_VLC_ROWS(ROW) ZVKS_AAC_VLC_ROWS(ROW)
 

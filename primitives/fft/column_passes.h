@@ -16,27 +16,29 @@ namespace ZVKS_NS::fft {
 
 inline constexpr float kHalfRoot32fNearest = 0.707106769f;
 
-inline EighthConstants<float, 4> columnEighth() {
-  return {simd::splatF32x4(kHalfRoot32fNearest), simd::splatF32x4(-kHalfRoot32fNearest)};
+template <int V>
+EighthConstants<float, V> columnEighth() {
+  return {Io<float, V>::splat(kHalfRoot32fNearest), Io<float, V>::splat(-kHalfRoot32fNearest)};
 }
 
-// Radix-R pass (R = 4 with count > 1, or R = 8) in place on the tile.
-template <int R>
+// Radix-R pass (R = 4 with count > 1, or R = 8) in place on the tile, V lanes a run.
+template <int R, int V>
 void columnPass(float* tile, int64_t width, int64_t count, const float* twiddles) {
   radixPass<Dir::forward, Eighth::sumThenMultiply, R>(tile, count * R * width, width, twiddles,
-                                                       SplitSink<float, 4>{tile}, columnEighth());
+                                                      SplitSink<float, V>{tile}, columnEighth<V>());
 }
 
 // The last radix-4 pass of a level: one group; twiddles (w1, w2) stored for the first half of the positions, the
 // second half turned from them by e^(-i pi/4) and -i; the third twiddle enters as w1 w2 through the grouping.
-inline void lastColumnPass4(float* tile, int64_t width, const float* twiddles) {
-  using L4 = Lanes<float, 4>;
-  using Io4 = Io<float, 4>;
-  const simd::F32x4 r = simd::splatF32x4(kHalfRoot32fNearest);
+template <int V>
+void lastColumnPass4(float* tile, int64_t width, const float* twiddles) {
+  using L4 = Lanes<float, V>;
+  using Io4 = Io<float, V>;
+  const Vec<float, V> r = Io4::splat(kHalfRoot32fNearest);
   for (int64_t half = 0; half < 2; ++half) {
-    for (int64_t u0 = 0; u0 < width / 2; u0 += 4) {
+    for (int64_t u0 = 0; u0 < width / 2; u0 += V) {
       const float* block = twiddles + 4 * u0;
-      L4 w1 = Io4::split(block), w2 = Io4::split(block + 8);
+      L4 w1 = Io4::split(block), w2 = Io4::split(block + 2 * V);
       const int64_t u = u0 + half * (width / 2);
       L4 a[4];
       for (int k = 0; k < 4; ++k) a[k] = Io4::split(tile + 2 * (k * width + u));
@@ -67,15 +69,16 @@ inline void lastColumnPass4(float* tile, int64_t width, const float* twiddles) {
 inline void gatherTile(const float* src, float* tile, int64_t stride, int64_t rows, int64_t cols) {
   for (int64_t row = 0; row < rows; ++row) std::memcpy(tile + 2 * row * cols, src + 2 * row * stride, 8 * cols);
 }
-// The inverse move; `interleave` turns each run of four points of the split layout into interleaved pairs.
-inline void scatterTile(float* dst, const float* tile, int64_t stride, int64_t rows, int64_t cols, bool interleave) {
+// The inverse move; `interleave` turns each run of V points of the split layout into interleaved pairs.
+template <int V>
+void scatterTile(float* dst, const float* tile, int64_t stride, int64_t rows, int64_t cols, bool interleave) {
   for (int64_t row = 0; row < rows; ++row) {
     if (!interleave) {
       std::memcpy(dst + 2 * row * stride, tile + 2 * row * cols, 8 * cols);
       continue;
     }
-    for (int64_t c = 0; c < cols; c += 4)
-      Io<float, 4>::storeInterleaved(dst + 2 * (row * stride + c), Io<float, 4>::split(tile + 2 * (row * cols + c)));
+    for (int64_t c = 0; c < cols; c += V)
+      Io<float, V>::storeInterleaved(dst + 2 * (row * stride + c), Io<float, V>::split(tile + 2 * (row * cols + c)));
   }
 }
 

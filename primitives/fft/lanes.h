@@ -15,6 +15,15 @@ namespace ZVKS_NS::fft {
 // The transform's direction: forward uses e^(-2 pi i jk/n), inverse e^(+2 pi i jk/n).
 enum class Dir { forward, inverse };
 
+// Eight floats as two halves: the octet-split layout of the AVX level's kernels. The instructions that carry it
+// out are the compiler's choice; the operations are those of the halves.
+struct F32x8 {
+  simd::F32x4 lo, hi;
+};
+inline F32x8 operator+(F32x8 a, F32x8 b) { return {a.lo + b.lo, a.hi + b.hi}; }
+inline F32x8 operator-(F32x8 a, F32x8 b) { return {a.lo - b.lo, a.hi - b.hi}; }
+inline F32x8 operator*(F32x8 a, F32x8 b) { return {a.lo * b.lo, a.hi * b.hi}; }
+
 template <typename T, int W>
 struct VecOf;
 template <>
@@ -28,6 +37,10 @@ struct VecOf<double, 1> {
 template <>
 struct VecOf<float, 4> {
   using type = simd::F32x4;
+};
+template <>
+struct VecOf<float, 8> {
+  using type = F32x8;
 };
 template <>
 struct VecOf<double, 2> {
@@ -134,6 +147,27 @@ struct Io<float, 4> {
     return {{_mm_shuffle_ps(z.re.v, z.re.v, _MM_SHUFFLE(0, 1, 2, 3))},
             {_mm_shuffle_ps(z.im.v, z.im.v, _MM_SHUFFLE(0, 1, 2, 3))}};
   }
+};
+
+template <>
+struct Io<float, 8> {
+  using L = Lanes<float, 8>;
+  using Half = Io<float, 4>;
+  // An octet: eight real parts, then eight imaginary parts.
+  static L split(const float* p) {
+    return {{simd::loadF32x4(p), simd::loadF32x4(p + 4)}, {simd::loadF32x4(p + 8), simd::loadF32x4(p + 12)}};
+  }
+  static void storeSplit(float* p, L z) {
+    simd::store(p, z.re.lo);
+    simd::store(p + 4, z.re.hi);
+    simd::store(p + 8, z.im.lo);
+    simd::store(p + 12, z.im.hi);
+  }
+  static void storeInterleaved(float* p, L z) {
+    Half::storeInterleaved(p, Lanes<float, 4>{z.re.lo, z.im.lo});
+    Half::storeInterleaved(p + 8, Lanes<float, 4>{z.re.hi, z.im.hi});
+  }
+  static F32x8 splat(float x) { return {simd::splatF32x4(x), simd::splatF32x4(x)}; }
 };
 
 template <>

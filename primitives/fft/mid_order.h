@@ -75,10 +75,21 @@ template <Level Lv, Dir D>
 void block32fc(float* data, int64_t n, const float* twiddles, float* work, bool interleavedResult) {
   const EighthConstants<float, 4> eighth{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
   const PassPlan plan = passPlan<float, Lv>(orderOf(n));
+  if constexpr (Lv == Level::e9) {
+    float* w = isAligned(data, 32) ? data : work;
+    firstPassReversed32fc<D>(data, w, n);
+    if (interleavedResult)
+      octetPasses<D>(plan, w, InterleavedSink<float, 8>{data}, n, twiddles);
+    else
+      octetPasses<D>(plan, w, SplitSink<float, 8>{data}, n, twiddles);
+    return;
+  }
   float* w = isAligned(data, 16) ? data : work;
   firstPassReversed32fc<D>(data, w, n);
-  if (interleavedResult) runPlan<D, Eighth::multiplyThenSum>(plan, w, InterleavedSink<float, 4>{data}, n, twiddles, eighth);
-  else runPlan<D, Eighth::multiplyThenSum>(plan, w, SplitSink<float, 4>{data}, n, twiddles, eighth);
+  if (interleavedResult)
+    runPlan<D, Eighth::multiplyThenSum>(plan, w, InterleavedSink<float, 4>{data}, n, twiddles, eighth);
+  else
+    runPlan<D, Eighth::multiplyThenSum>(plan, w, SplitSink<float, 4>{data}, n, twiddles, eighth);
 }
 
 // The 8-point path: two 4-point transforms and the constant eighth roots, every product formed.
@@ -103,6 +114,16 @@ void eightPoint32fc(const float* x, float* y) {
   for (int k = 0; k < 8; ++k) Io<float, 1>::storeInterleaved(y + 2 * k, out[k]);
 }
 
+// The AVX level's passes after the first: the radix-4 pass to 16 on quads, written as octets, then the rest of
+// the plan on octets (eight columns a twiddle group).
+template <Dir D, typename LastSink>
+void octetPasses(const PassPlan& plan, float* w, LastSink last, int64_t n, const float* twiddles) {
+  const EighthConstants<float, 4> quads{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
+  const EighthConstants<float, 8> octets{Io<float, 8>::splat(kHalfRoot32fHigh), Io<float, 8>::splat(-kHalfRoot32fHigh)};
+  twiddles = radixPass<D, Eighth::multiplyThenSum, 4>(w, n, 4, twiddles, QuadToOctetSink{w}, quads);
+  runPasses<D, Eighth::multiplyThenSum>(plan, 1, 16, w, last, n, twiddles, octets);
+}
+
 // The forward or inverse transform of n = 2^c points (n >= 8) at level Lv, with the twiddle table of the level's
 // plan. `work` (8n bytes, 16-byte aligned) is touched only when dst cannot be the working array.
 template <Level Lv, Dir D>
@@ -118,6 +139,14 @@ void midOrder32fc(const float* src, float* dst, int64_t n, const float* twiddles
     runPlan<D, Eighth::multiplyThenSum>(plan, scratch, InterleavedSink<float, 4>{dst}, 16, twiddles, eighth);
     return;
   }
+  if constexpr (Lv == Level::e9) {
+    if (n >= 64) {
+      float* w = (src != dst && isAligned(dst, 32)) ? dst : work;
+      firstPassGather32fc<D>(src, w, n, bitRev);
+      octetPasses<D>(plan, w, InterleavedSink<float, 8>{dst}, n, twiddles);
+      return;
+    }
+  }
   float* w = (src != dst && isAligned(dst, 16)) ? dst : work;
   firstPassGather32fc<D>(src, w, n, bitRev);
   runPlan<D, Eighth::multiplyThenSum>(plan, w, InterleavedSink<float, 4>{dst}, n, twiddles, eighth);
@@ -130,8 +159,7 @@ namespace ZVKS_NS::fft {
 // Decimation-by-8 column kernel: the transforms of four adjacent columns j of an n x 8 matrix (element m of
 // column j at x[8m + j]), each into 2n floats of dst in the quad-split layout, with the slot-2/3/4 plan.
 template <Dir D>
-void sub8Columns32fc(const float* x, float* dst, int64_t n, const float* twiddles, const int32_t* bitRev,
-                     float* work) {
+void sub8Columns32fc(const float* x, float* dst, int64_t n, const float* twiddles, const int32_t* bitRev, float* work) {
   using L4 = Lanes<float, 4>;
   float* v = (x != dst && isAligned(dst, 16)) ? dst : work;
   const int64_t quarter = n / 4;
@@ -151,8 +179,7 @@ void sub8Columns32fc(const float* x, float* dst, int64_t n, const float* twiddle
   const EighthConstants<float, 4> eighth{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
   const PassPlan plan = passPlan<float, Level::u8>(orderOf(n));
   for (int j = 0; j < 4; ++j)
-    runPlan<D, Eighth::multiplyThenSum>(plan, v + 2 * j * n, SplitSink<float, 4>{dst + 2 * j * n}, n, twiddles,
-                                        eighth);
+    runPlan<D, Eighth::multiplyThenSum>(plan, v + 2 * j * n, SplitSink<float, 4>{dst + 2 * j * n}, n, twiddles, eighth);
 }
 
 // The final twiddled radix-8 pass over eight column spectra (split layout, column c at 2 c n floats): positions

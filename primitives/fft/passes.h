@@ -30,6 +30,17 @@ struct InterleavedSink {
   void operator()(int64_t e, const Lanes<T, W>& z) const { Io<T, W>::storeInterleaved(base + 2 * e, z); }
 };
 
+// Quads of four lanes into the octet-split layout: the AVX level's pass from block length 4 to 16.
+struct QuadToOctetSink {
+  float* base;
+  void operator()(int64_t e, const Lanes<float, 4>& z) const {
+    float* octet = base + 2 * (e & ~int64_t{7});
+    const int64_t half = (e >> 2) & 1;
+    simd::store(octet + 4 * half, z.re);
+    simd::store(octet + 8 + 4 * half, z.im);
+  }
+};
+
 // Position in a DIT pass of the sub-block whose residue multiplies by w_r: residue order 0, 2, 1, 3 / 0, 4, 2, ...
 template <int R>
 constexpr int residueOf(int subBlock) {
@@ -71,10 +82,28 @@ const T* radixPass(const T* work, int64_t n, int64_t length, const T* twiddles, 
   return twiddles + (R - 1) * 2 * length;
 }
 
+// Runs passes `from` onwards of `plan`, starting at block length `length`; the last one hands its results to
+// `last`. Returns the twiddles behind the last pass.
+template <Dir D, Eighth E, typename T, int W, typename LastSink>
+const T* runPasses(const PassPlan& plan, int from, int64_t length, T* work, LastSink last, int64_t n, const T* twiddles,
+                   EighthConstants<T, W> eighth) {
+  for (int i = from; i < plan.count; ++i) {
+    const bool isLast = i + 1 == plan.count;
+    if (plan.radix[i] == 4) {
+      twiddles = isLast ? radixPass<D, E, 4>(work, n, length, twiddles, last, eighth)
+                        : radixPass<D, E, 4>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
+    } else {
+      twiddles = isLast ? radixPass<D, E, 8>(work, n, length, twiddles, last, eighth)
+                        : radixPass<D, E, 8>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
+    }
+    length *= plan.radix[i];
+  }
+  return twiddles;
+}
+
 // Runs the passes of `plan` after the first on the working array; the last one hands its results to `last`.
 template <Dir D, Eighth E, typename T, int W, typename LastSink>
-void runPlan(const PassPlan& plan, T* work, LastSink last, int64_t n, const T* twiddles,
-             EighthConstants<T, W> eighth) {
+void runPlan(const PassPlan& plan, T* work, LastSink last, int64_t n, const T* twiddles, EighthConstants<T, W> eighth) {
   int64_t length = plan.first;
   for (int i = 0; i < plan.count; ++i) {
     const bool isLast = i + 1 == plan.count;

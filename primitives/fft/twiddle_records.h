@@ -13,6 +13,17 @@
 
 namespace ZVKS_NS::fft {
 
+// One record: for r = 1 .. factors, the G real parts of W_L^(r j) for the columns j = j0 .. j0 + G - 1 (L =
+// 2^logLength), then their G imaginary parts. Returns the address behind it.
+template <typename T>
+T* writeTwiddleRecord(const QuarterWave<T>& wave, int logLength, int factors, int64_t j0, int groupWidth, T* out) {
+  for (int r = 1; r <= factors; ++r) {
+    for (int k = 0; k < groupWidth; ++k) *out++ = wave.at(r * (j0 + k), logLength).re;
+    for (int k = 0; k < groupWidth; ++k) *out++ = wave.at(r * (j0 + k), logLength).im;
+  }
+  return out;
+}
+
 // Writes the table of `plan` and returns the address behind its last value. groupWidth(radix, length) gives the
 // columns per group of each pass.
 template <typename T, typename GroupWidth>
@@ -23,12 +34,8 @@ T* writeTwiddleRecords(const PassPlan& plan, GroupWidth groupWidthOf, const Quar
     logLength += radix == 8 ? 3 : 2;
     const int64_t columns = (int64_t{1} << logLength) / radix;
     const int groupWidth = groupWidthOf(radix, int64_t{1} << logLength);
-    for (int64_t j0 = 0; j0 < columns; j0 += groupWidth) {
-      for (int r = 1; r < radix; ++r) {
-        for (int k = 0; k < groupWidth; ++k) *out++ = wave.at(r * (j0 + k), logLength).re;
-        for (int k = 0; k < groupWidth; ++k) *out++ = wave.at(r * (j0 + k), logLength).im;
-      }
-    }
+    for (int64_t j0 = 0; j0 < columns; j0 += groupWidth)
+      out = writeTwiddleRecord(wave, logLength, radix - 1, j0, groupWidth, out);
   }
   return out;
 }

@@ -136,23 +136,22 @@ void bitRevSwapOut(const void* src, void* dst, int64_t n, const int32_t* list) {
 
 using namespace ZVKS_NS;
 
-#define ZVKS_TABLE_MEMBERS(suffix, type, bytes)                                                            \
-  extern "C" void ZVKS_VARIANT(ownzvksFftBitRevInplace_##suffix)(type * data, int64_t n,                   \
-                                                                 const int32_t* table) {                   \
-    bitRevInplace<bytes>(data, n, table);                                                                  \
-  }                                                                                                        \
-  extern "C" void ZVKS_VARIANT(ownzvksFftBitRev_##suffix)(const type* src, type* dst, int64_t n,           \
-                                                          const int32_t* table) {                          \
-    bitRev<bytes>(src, dst, n, table);                                                                     \
+#define ZVKS_TABLE_MEMBERS(suffix, type, bytes)                                                                  \
+  extern "C" void ZVKS_VARIANT(ownzvksFftBitRevInplace_##suffix)(type * data, int64_t n, const int32_t* table) { \
+    bitRevInplace<bytes>(data, n, table);                                                                        \
+  }                                                                                                              \
+  extern "C" void ZVKS_VARIANT(ownzvksFftBitRev_##suffix)(const type* src, type* dst, int64_t n,                 \
+                                                          const int32_t* table) {                                \
+    bitRev<bytes>(src, dst, n, table);                                                                           \
   }
 ZVKS_TABLE_MEMBERS(32fc, Zvks32fc, 8)
 ZVKS_TABLE_MEMBERS(64fc, Zvks64fc, 16)
 ZVKS_TABLE_MEMBERS(32f, float, 4)
 ZVKS_TABLE_MEMBERS(64f, double, 8)
 
-#define ZVKS_SWAP_MEMBER(suffix, type, bytes)                                                              \
+#define ZVKS_SWAP_MEMBER(suffix, type, bytes)                                                                \
   extern "C" void ZVKS_VARIANT(ownzvksFftBitRevSwap_##suffix)(type * data, int64_t n, const int32_t* list) { \
-    bitRevSwap<bytes>(data, n, list);                                                                      \
+    bitRevSwap<bytes>(data, n, list);                                                                        \
   }
 ZVKS_SWAP_MEMBER(32fc, Zvks32fc, 8)
 ZVKS_SWAP_MEMBER(32sc, Zvks32sc, 8)

@@ -4,7 +4,7 @@
 
 #include "fft32/real_16s.h"
 
-#define ZVKS_FFT32_SIGNAL_ROWS(ROW)                                \
+#define ZVKS_FFT32_SIGNAL_ROWS(ROW)                                 \
   ROW(41, zvksFftFwdReal_16s_Sfs, base_, base_, u8_, n8_, y8_, e9_) \
   ROW(43, zvksFftInitReal_16s, base_, base_, u8_, n8_, y8_, e9_)    \
   ROW(44, zvksFftGetSizeReal_16s, base_, base_, u8_, n8_, y8_, e9_) \

@@ -52,9 +52,12 @@ extern "C" void ZVKS_VARIANT(ownzvksFftPrescale_16s32s)(const int16_t* src, int3
   for (int i = 0; i < n; ++i) {
     const int32_t x = load<int16_t>(src + i);
     int32_t y;
-    if (shift >= 32) y = 0;
-    else if (shift >= 0) y = static_cast<int32_t>(static_cast<uint32_t>(x) << shift);
-    else y = x >> (-shift > 31 ? 31 : -shift);
+    if (shift >= 32)
+      y = 0;
+    else if (shift >= 0)
+      y = static_cast<int32_t>(static_cast<uint32_t>(x) << shift);
+    else
+      y = x >> (-shift > 31 ? 31 : -shift);
     store<int32_t>(dst + i, y);
   }
 }
@@ -142,10 +145,14 @@ void convert32s16s(const int32_t* src, int16_t* dst, int n, int shift) {
   for (int i = 0; i < n; ++i) {
     const int64_t v = load<int32_t>(src + i);
     int64_t t;
-    if (shift > 0) t = shift > 62 ? 0 : (v + (int64_t{1} << (shift - 1))) >> shift;
-    else if (shift == 0) t = v;
-    else if (shift > -32) t = v * (int64_t{1} << -shift);  // a true left shift, saturated below
-    else t = v > 0 ? 32767 : (v < 0 ? -32768 : 0);
+    if (shift > 0)
+      t = shift > 62 ? 0 : (v + (int64_t{1} << (shift - 1))) >> shift;
+    else if (shift == 0)
+      t = v;
+    else if (shift > -32)
+      t = v * (int64_t{1} << -shift);  // a true left shift, saturated below
+    else
+      t = v > 0 ? 32767 : (v < 0 ? -32768 : 0);
     store<int16_t>(dst + i, static_cast<int16_t>(t > 32767 ? 32767 : (t < -32768 ? -32768 : t)));
   }
 }

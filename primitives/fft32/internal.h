@@ -117,8 +117,7 @@ ZVKS_DECLARE(void, ownzvksFftBitRevSwap_32s, (int32_t * data, int64_t n, const i
 ZVKS_DECLARE(void, ownzvksFftBitRevSwap_16sc, (Zvks16sc * data, int64_t n, const int32_t* list));
 ZVKS_DECLARE(void, ownzvksFftBitRevSwap_64f, (double* data, int64_t n, const int32_t* list));
 ZVKS_DECLARE(void, ownzvksFftBitRevSwapOut_32s, (const int32_t* src, int32_t* dst, int64_t n, const int32_t* list));
-ZVKS_DECLARE(void, ownzvksFftBitRevSwapOut_32sc,
-             (const Zvks32sc* src, Zvks32sc* dst, int64_t n, const int32_t* list));
+ZVKS_DECLARE(void, ownzvksFftBitRevSwapOut_32sc, (const Zvks32sc* src, Zvks32sc* dst, int64_t n, const int32_t* list));
 
 /* Validating conversions around the float transforms: -8 for a null pointer, -6 for n < 1. roundMode 1 rounds to
  * nearest with ties to even, 0 truncates, any other value rounds halves away from zero; saturates to int16. */

@@ -23,10 +23,14 @@ struct Reversal {
   int chunkOrder;           // points per copy call, as a power of two
 };
 constexpr Reversal reversal() {
-  if constexpr (kLevel == zvks::Level::n8) return {0, 18, 19};
-  else if constexpr (kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8) return {99, 21, 22};
-  else if constexpr (kLevel == zvks::Level::e9) return {99, 22, 23};
-  else return {18, 0, 20};
+  if constexpr (kLevel == zvks::Level::n8)
+    return {0, 18, 19};
+  else if constexpr (kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8)
+    return {99, 21, 22};
+  else if constexpr (kLevel == zvks::Level::e9)
+    return {99, 22, 23};
+  else
+    return {18, 0, 20};
 }
 constexpr Reversal kReversal = reversal();
 
@@ -34,21 +38,21 @@ float* floats(Zvks32fc* p) { return reinterpret_cast<float*>(p); }
 const float* floats(const Zvks32fc* p) { return reinterpret_cast<const float*>(p); }
 
 void copyBytes(const void* src, void* dst, int64_t bytes) {
-  ZVKS_VARIANT(ownzvksFftCopy_8u)(static_cast<const uint8_t*>(src), static_cast<uint8_t*>(dst),
-                                  static_cast<int>(bytes));
+  ZVKS_VARIANT(ownzvksFftCopy_8u)
+  (static_cast<const uint8_t*>(src), static_cast<uint8_t*>(dst), static_cast<int>(bytes));
 }
 
 // Tiles of 2^k x 2^k points: rows of stride n / 2^k, tile b starting at point 2^k b.
 void reverseTile(const float* from, float* to, float* tile, int64_t n, int64_t tileStart, int64_t target,
                  const int32_t* swapList) {
   const int64_t side = int64_t{1} << kPlan.tileBitsK, stride = n >> kPlan.tileBitsK;
-  ZVKS_VARIANT(ownzvksFftBlockGather_32fc)(reinterpret_cast<const Zvks32fc*>(from + 2 * tileStart),
-                                           reinterpret_cast<Zvks32fc*>(tile), static_cast<int>(stride),
-                                           static_cast<int>(side), static_cast<int>(side));
+  ZVKS_VARIANT(ownzvksFftBlockGather_32fc)
+  (reinterpret_cast<const Zvks32fc*>(from + 2 * tileStart), reinterpret_cast<Zvks32fc*>(tile), static_cast<int>(stride),
+   static_cast<int>(side), static_cast<int>(side));
   ZVKS_VARIANT(ownzvksFftBitRevSwap_32fc)(reinterpret_cast<Zvks32fc*>(tile), side * side, swapList);
-  ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)(reinterpret_cast<Zvks32fc*>(to + 2 * target),
-                                            reinterpret_cast<const Zvks32fc*>(tile), static_cast<int>(stride),
-                                            static_cast<int>(side), static_cast<int>(side), 0);
+  ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)
+  (reinterpret_cast<Zvks32fc*>(to + 2 * target), reinterpret_cast<const Zvks32fc*>(tile), static_cast<int>(stride),
+   static_cast<int>(side), static_cast<int>(side), 0);
 }
 
 void bitReverse(const ZvksFftSpecReal_32f* spec, const Zvks32fc* src, Zvks32fc* dst, int k, float* work) {
@@ -82,20 +86,20 @@ void bitReverse(const ZvksFftSpecReal_32f* spec, const Zvks32fc* src, Zvks32fc* 
     const int64_t partner = table[b], mine = side * b;
     if (mine < partner) {
       const int64_t stride = n / side;
-      ZVKS_VARIANT(ownzvksFftBlockGather_32fc)(reinterpret_cast<const Zvks32fc*>(data + 2 * mine),
-                                               reinterpret_cast<Zvks32fc*>(first), static_cast<int>(stride),
-                                               static_cast<int>(side), static_cast<int>(side));
+      ZVKS_VARIANT(ownzvksFftBlockGather_32fc)
+      (reinterpret_cast<const Zvks32fc*>(data + 2 * mine), reinterpret_cast<Zvks32fc*>(first), static_cast<int>(stride),
+       static_cast<int>(side), static_cast<int>(side));
       ZVKS_VARIANT(ownzvksFftBitRevSwap_32fc)(reinterpret_cast<Zvks32fc*>(first), side * side, swapList);
-      ZVKS_VARIANT(ownzvksFftBlockGather_32fc)(reinterpret_cast<const Zvks32fc*>(data + 2 * partner),
-                                               reinterpret_cast<Zvks32fc*>(second), static_cast<int>(stride),
-                                               static_cast<int>(side), static_cast<int>(side));
+      ZVKS_VARIANT(ownzvksFftBlockGather_32fc)
+      (reinterpret_cast<const Zvks32fc*>(data + 2 * partner), reinterpret_cast<Zvks32fc*>(second),
+       static_cast<int>(stride), static_cast<int>(side), static_cast<int>(side));
       ZVKS_VARIANT(ownzvksFftBitRevSwap_32fc)(reinterpret_cast<Zvks32fc*>(second), side * side, swapList);
-      ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)(reinterpret_cast<Zvks32fc*>(data + 2 * partner),
-                                                reinterpret_cast<const Zvks32fc*>(first), static_cast<int>(stride),
-                                                static_cast<int>(side), static_cast<int>(side), 0);
-      ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)(reinterpret_cast<Zvks32fc*>(data + 2 * mine),
-                                                reinterpret_cast<const Zvks32fc*>(second), static_cast<int>(stride),
-                                                static_cast<int>(side), static_cast<int>(side), 0);
+      ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)
+      (reinterpret_cast<Zvks32fc*>(data + 2 * partner), reinterpret_cast<const Zvks32fc*>(first),
+       static_cast<int>(stride), static_cast<int>(side), static_cast<int>(side), 0);
+      ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)
+      (reinterpret_cast<Zvks32fc*>(data + 2 * mine), reinterpret_cast<const Zvks32fc*>(second),
+       static_cast<int>(stride), static_cast<int>(side), static_cast<int>(side), 0);
     } else if (mine == partner) {
       reverseTile(data, data, first, n, mine, mine, swapList);
     }
@@ -121,30 +125,31 @@ void transformLevel(const ZvksFftSpecReal_32f* spec, Zvks32fc* data, int m, int 
   const int64_t columns = int64_t{1} << (shape.tileOrder - shape.split);
   const float* twiddles = static_cast<const float*>(spec->levelTables[level]);
   for (int64_t q0 = 0; q0 < length; q0 += columns) {
-    ZVKS_VARIANT(ownzvksFftBlockGather_32fc)(data + q0, reinterpret_cast<Zvks32fc*>(work), static_cast<int>(length),
-                                             static_cast<int>(blocks), static_cast<int>(columns));
+    ZVKS_VARIANT(ownzvksFftBlockGather_32fc)
+    (data + q0, reinterpret_cast<Zvks32fc*>(work), static_cast<int>(length), static_cast<int>(blocks),
+     static_cast<int>(columns));
     int64_t width = columns, count = blocks;
     for (int done = 0; done < shape.split;) {
       const int left = shape.split - done;
       if (left == 2 || left == 4 || left == 6) {
         count /= 4;
-        ZVKS_VARIANT(ownzvks_cFftFwdRadix4Pass_32fc)(reinterpret_cast<Zvks32fc*>(work), static_cast<int>(width),
-                                                     static_cast<int>(count), twiddles);
+        ZVKS_VARIANT(ownzvks_cFftFwdRadix4Pass_32fc)
+        (reinterpret_cast<Zvks32fc*>(work), static_cast<int>(width), static_cast<int>(count), twiddles);
         twiddles += (count == 1 ? 2 : 6) * width;
         width *= 4;
         done += 2;
       } else {
         count /= 8;
-        ZVKS_VARIANT(ownzvks_cFftFwdRadix8Pass_32fc)(reinterpret_cast<Zvks32fc*>(work), static_cast<int>(width),
-                                                     static_cast<int>(count), twiddles);
+        ZVKS_VARIANT(ownzvks_cFftFwdRadix8Pass_32fc)
+        (reinterpret_cast<Zvks32fc*>(work), static_cast<int>(width), static_cast<int>(count), twiddles);
         twiddles += 14 * width;
         width *= 8;
         done += 3;
       }
     }
-    ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)(data + q0, reinterpret_cast<const Zvks32fc*>(work),
-                                              static_cast<int>(length), static_cast<int>(blocks),
-                                              static_cast<int>(columns), level == 0 ? 1 : 0);
+    ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)
+    (data + q0, reinterpret_cast<const Zvks32fc*>(work), static_cast<int>(length), static_cast<int>(blocks),
+     static_cast<int>(columns), level == 0 ? 1 : 0);
   }
 }
 
@@ -159,8 +164,8 @@ extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdLarge_32fc)(const ZvksFftSpecReal_32
   transformLevel(spec, dst, order, 0, work);
 }
 
-extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRecursive_32fc)(const ZvksFftSpecReal_32f* spec, Zvks32fc* data,
-                                                            int order, int level, uint8_t* work) {
+extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRecursive_32fc)(const ZvksFftSpecReal_32f* spec, Zvks32fc* data, int order,
+                                                            int level, uint8_t* work) {
   transformLevel(spec, data, order, level, work);
 }
 
@@ -171,23 +176,25 @@ extern "C" void ZVKS_VARIANT(ownzvksFftBlockGather_32fc)(const Zvks32fc* src, Zv
 
 extern "C" void ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)(Zvks32fc* dst, const Zvks32fc* src, int stride, int rows,
                                                           int cols, int flag) {
-  fft::scatterTile(floats(dst), floats(src), stride, rows, cols, flag == 1);
+  fft::scatterTile<kPlan.lanes>(floats(dst), floats(src), stride, rows, cols, flag == 1);
 }
 
 extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRadix8Pass_32fc)(Zvks32fc* data, int width, int count,
                                                              const float* twiddles) {
-  fft::columnPass<8>(floats(data), width, count, twiddles);
+  fft::columnPass<8, kPlan.lanes>(floats(data), width, count, twiddles);
 }
 
 extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRadix4Pass_32fc)(Zvks32fc* data, int width, int count,
                                                              const float* twiddles) {
-  if (count == 1) fft::lastColumnPass4(floats(data), width, twiddles);
-  else fft::columnPass<4>(floats(data), width, count, twiddles);
+  if (count == 1)
+    fft::lastColumnPass4<kPlan.lanes>(floats(data), width, twiddles);
+  else
+    fft::columnPass<4, kPlan.lanes>(floats(data), width, count, twiddles);
 }
 
 // Split-format moves: runs of eight points from separate real and imaginary arrays into the split layout.
-extern "C" void ZVKS_VARIANT(ownzvksFftBlockGather_32f_ReIm)(const float* re, const float* im, float* dst,
-                                                             int stride, int rows, int cols) {
+extern "C" void ZVKS_VARIANT(ownzvksFftBlockGather_32f_ReIm)(const float* re, const float* im, float* dst, int stride,
+                                                             int rows, int cols) {
   for (int row = 0; row < rows; ++row)
     for (int c = 0; c < cols; c += 4) {
       float* out = dst + 2 * (static_cast<int64_t>(row) * cols + c);

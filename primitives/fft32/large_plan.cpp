@@ -3,6 +3,7 @@
 
 #include "common/memory.h"
 #include "fft/quarter_wave.h"
+#include "fft/twiddle_records.h"
 #include "fft32/internal.h"
 
 namespace ZVKS_NS {
@@ -13,12 +14,15 @@ constexpr LargePlanLevel32f kPlan = largePlanLevel32f<kLevel>();
 uint8_t* leafTwiddles(int order, const float* sine, int sineOrder, uint8_t* dst) {
   if constexpr (kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8)
     return ownzvksFftInitTwiddles_32fc(order, sine, sineOrder, dst);
-  else return ZVKS_VARIANT(ownzvksFftInitTwiddles_32fc)(order, sine, sineOrder, dst);
+  else
+    return ZVKS_VARIANT(ownzvksFftInitTwiddles_32fc)(order, sine, sineOrder, dst);
 }
 
 uint8_t* bitRevTable(int order, int32_t* dst) {
-  if constexpr (kLevel == zvks::Level::n8) return n8_ownzvksFftInitBitRevTable(order, dst);
-  else return ownzvksFftInitBitRevTable(order, dst);
+  if constexpr (kLevel == zvks::Level::n8)
+    return n8_ownzvksFftInitBitRevTable(order, dst);
+  else
+    return ownzvksFftInitBitRevTable(order, dst);
 }
 
 // The column-pass twiddles of a level of order m, tile by tile and pass by pass in the order the passes read them.
@@ -39,11 +43,7 @@ void writeColumnTwiddles(int m, const fft::QuarterWave<float>& wave, float* out)
       const int factors = final ? 2 : radix - 1;
       for (int64_t k = 0; k < keep; ++k)
         for (int64_t g = 0; g < columnsPerTile / lanes; ++g)
-          for (int f = 1; f <= factors; ++f) {
-            const int64_t j0 = c + (k << u) + g * lanes;
-            for (int l = 0; l < lanes; ++l) *out++ = wave.at(f * (j0 + l), logSpan).re;
-            for (int l = 0; l < lanes; ++l) *out++ = wave.at(f * (j0 + l), logSpan).im;
-          }
+          out = fft::writeTwiddleRecord(wave, logSpan, factors, c + (k << u) + g * lanes, lanes, out);
       if (final) break;
       done += radix == 4 ? 2 : 3;
       positions *= radix;
@@ -102,9 +102,8 @@ extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitBitRevTwoLevel)(int order, int k,
   return ZVKS_VARIANT(ownzvksFftInitBitRevSwap)(2 * k, dst + blocks);
 }
 
-extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitPlanLevel_32fc)(ZvksFftSpecReal_32f* spec, int order,
-                                                               const float* sine, int sineOrder, int level,
-                                                               uint8_t* dst) {
+extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitPlanLevel_32fc)(ZvksFftSpecReal_32f* spec, int order, const float* sine,
+                                                               int sineOrder, int level, uint8_t* dst) {
   const LargeLevelShape shape = largeLevelShape<kLevel>(order);
   const int u = order - shape.split;
   uint8_t* q;
@@ -123,20 +122,19 @@ extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitPlanLevel_32fc)(ZvksFftSpecReal_3
   return q + 8 * (size_t{1} << (order - 1));
 }
 
-extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitPlanLarge_32fc)(ZvksFftSpecReal_32f* spec, int order,
-                                                               const float* sine, int sineOrder,
-                                                               uint8_t* planArea) {
+extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitPlanLarge_32fc)(ZvksFftSpecReal_32f* spec, int order, const float* sine,
+                                                               int sineOrder, uint8_t* planArea) {
   auto* table = reinterpret_cast<int32_t*>(planArea);
   const bool twoLevel = order >= kPlan.twoLevelFromOrder;
-  uint8_t* p = twoLevel ? ZVKS_VARIANT(ownzvksFftInitBitRevTwoLevel)(order, kPlan.tileBitsK, table)
-                        : bitRevTable(order, table);
+  uint8_t* p =
+      twoLevel ? ZVKS_VARIANT(ownzvksFftInitBitRevTwoLevel)(order, kPlan.tileBitsK, table) : bitRevTable(order, table);
   uint8_t* end = ZVKS_VARIANT(ownzvksFftInitPlanLevel_32fc)(spec, order, sine, sineOrder, 0, p);
   if (twoLevel && spec->workBytes < kPlan.workFloor) spec->workBytes = kPlan.workFloor;
   return end;
 }
 
 extern "C" void ZVKS_VARIANT(ownzvksFftGetSizePlanLevel_32fc)(int order, int* planBytes, int* initBytes,
-                                                             int* workBytes) {
+                                                              int* workBytes) {
   const LargeLevelShape shape = largeLevelShape<kLevel>(order);
   const int u = order - shape.split;
   int plan, init, work;
@@ -155,7 +153,7 @@ extern "C" void ZVKS_VARIANT(ownzvksFftGetSizePlanLevel_32fc)(int order, int* pl
 }
 
 extern "C" void ZVKS_VARIANT(ownzvksFftGetSizePlanLarge_32fc)(int order, int* planBytes, int* initBytes,
-                                                             int* workBytes) {
+                                                              int* workBytes) {
   int plan, init, work;
   ZVKS_VARIANT(ownzvksFftGetSizePlanLevel_32fc)(order, &plan, &init, &work);
   if (order < kPlan.twoLevelFromOrder) {

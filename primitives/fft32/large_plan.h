@@ -26,8 +26,8 @@ ZVKS_DECLARE(uint8_t*, ownzvksFftInitBitRevSwap, (int order, int32_t* list));
 
 /* The decimation-by-8 plan of complex order c (slots 2 and 4): bit-reversal table and twiddles of order c - 3,
  * the final radix-8 twiddles, workBytes = 8 * 2^c, threads = min(library thread count, 2). */
-ZVKS_EXTERN_C uint8_t* ownzvksFftInitPlanMT_32fc(ZvksFftSpecReal_32f* spec, int order, const float* sine,
-                                                 int sineOrder, uint8_t* planArea);
+ZVKS_EXTERN_C uint8_t* ownzvksFftInitPlanMT_32fc(ZvksFftSpecReal_32f* spec, int order, const float* sine, int sineOrder,
+                                                 uint8_t* planArea);
 ZVKS_EXTERN_C void ownzvksFftGetSizePlanMT_32fc(int order, int* specBytes, int* initBytes, int* workBytes);
 
 /* Split bits and tile order of a level of complex order m, for this level's large plan and its driver. */
@@ -46,10 +46,14 @@ struct LargePlanLevel32f {
 };
 template <Level L>
 constexpr LargePlanLevel32f largePlanLevel32f() {
-  if constexpr (L == Level::n8) return {17, 5, 16384, 15, 4};
-  else if constexpr (L == Level::u8 || L == Level::y8) return {19, 6, 65536, 17, 4};
-  else if constexpr (L == Level::e9) return {19, 6, 65536, 18, 8};
-  else return {20, 6, 65536, 16, 4};
+  if constexpr (L == Level::n8)
+    return {17, 5, 16384, 15, 4};
+  else if constexpr (L == Level::u8 || L == Level::y8)
+    return {19, 6, 65536, 17, 4};
+  else if constexpr (L == Level::e9)
+    return {19, 6, 65536, 18, 8};
+  else
+    return {20, 6, 65536, 16, 4};
 }
 template <Level L>
 constexpr LargeLevelShape largeLevelShape(int m) {

@@ -16,14 +16,14 @@ extern "C" void ZVKS_VARIANT(ownzvks_cFftInv_32fc)(const Zvks32fc* src, Zvks32fc
                                                static_cast<int64_t>(n), twiddles, bitRevTable, work);
 }
 
-extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdBlock_32fc)(Zvks32fc* data, uint64_t n, const float* twiddles,
-                                                        float* work, int layoutFlag) {
+extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdBlock_32fc)(Zvks32fc* data, uint64_t n, const float* twiddles, float* work,
+                                                        int layoutFlag) {
   fft::block32fc<kLevel, fft::Dir::forward>(reinterpret_cast<float*>(data), static_cast<int64_t>(n), twiddles, work,
                                             layoutFlag == 1);
 }
 
-extern "C" void ZVKS_VARIANT(ownzvks_cFftInvBlock_32fc)(Zvks32fc* data, uint64_t n, const float* twiddles,
-                                                        float* work, int layoutFlag) {
+extern "C" void ZVKS_VARIANT(ownzvks_cFftInvBlock_32fc)(Zvks32fc* data, uint64_t n, const float* twiddles, float* work,
+                                                        int layoutFlag) {
   fft::block32fc<kLevel, fft::Dir::inverse>(reinterpret_cast<float*>(data), static_cast<int64_t>(n), twiddles, work,
                                             layoutFlag == 1);
 }

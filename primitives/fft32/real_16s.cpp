@@ -33,19 +33,23 @@ bool integerPath(int order, int hint) { return (hint == 0 || hint == 1) && order
 void convert32s16s(const int32_t* src, int16_t* dst, int n, int shift);
 
 // The spectrum of the N samples by the Q14 integer path, into dst (N + 2 values).
-void integerTransform(const int16_t* src, int16_t* dst, const ZvksFftSpecReal_16s* spec, int scaleFactor,
-                      int32_t* w) {
+void integerTransform(const int16_t* src, int16_t* dst, const ZvksFftSpecReal_16s* spec, int scaleFactor, int32_t* w) {
   const int order = spec->order;
   const int n = 1 << order, h = n / 2;
   const int prescale = (15 - order > 0 ? 15 - order : 0) + 1;
-  ZVKS_VARIANT(ownzvksFftPrescale_16s32s)(src, w, n, prescale);
+  // Slot 2 shares the base prescale.
+  if constexpr (kLevel == zvks::Level::u8)
+    base_ownzvksFftPrescale_16s32s(src, w, n, prescale);
+  else
+    ZVKS_VARIANT(ownzvksFftPrescale_16s32s)(src, w, n, prescale);
   auto* z = reinterpret_cast<Zvks32sc*>(w);
   if (h > 1) {
     ZVKS_VARIANT(ownzvksFftRadix4_32sc)(z, h, 1, spec->twiddles);
     ZVKS_VARIANT(ownzvksFftBitRevSwap_32sc)(z, h, spec->swapList);
     if constexpr (kLevel == zvks::Level::base || kLevel == zvks::Level::n8)
       ZVKS_VARIANT(ownzvksFftFwdRealSplit_32s)(z, h, 1, spec->splitTwiddles);
-    else ownzvksFftFwdRealSplit_32s(z, h, 1, spec->splitTwiddles);
+    else
+      ownzvksFftFwdRealSplit_32s(z, h, 1, spec->splitTwiddles);
   }
   const int32_t a = w[0], b = w[1];
   w[0] = static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -61,16 +65,21 @@ void integerTransform(const int16_t* src, int16_t* dst, const ZvksFftSpecReal_16
 void convert32s16s(const int32_t* src, int16_t* dst, int n, int shift) {
   if constexpr (kLevel == zvks::Level::base || kLevel == zvks::Level::n8 || kLevel == zvks::Level::e9)
     ZVKS_VARIANT(ownzvksFftConvert_32s16s_Sfs)(src, dst, n, shift);
-  else ownzvksFftConvert_32s16s_Sfs(src, dst, n, shift);
+  else
+    ownzvksFftConvert_32s16s_Sfs(src, dst, n, shift);
 }
 
 uint8_t* buildSwapList(int order, int32_t* list) {
-  if constexpr (kLevel == zvks::Level::n8) return n8_ownzvksFftInitBitRevSwap(order, list);
-  else return base_ownzvksFftInitBitRevSwap(order, list);
+  if constexpr (kLevel == zvks::Level::n8)
+    return n8_ownzvksFftInitBitRevSwap(order, list);
+  else
+    return base_ownzvksFftInitBitRevSwap(order, list);
 }
 uint8_t* buildTwiddles16s(int order, const int16_t* sine, int sineOrder, int16_t* out) {
-  if constexpr (kLevel == zvks::Level::n8) return n8_ownzvksFftInitTwiddles_16s(order, sine, sineOrder, out);
-  else return base_ownzvksFftInitTwiddles_16s(order, sine, sineOrder, out);
+  if constexpr (kLevel == zvks::Level::n8)
+    return n8_ownzvksFftInitTwiddles_16s(order, sine, sineOrder, out);
+  else
+    return base_ownzvksFftInitTwiddles_16s(order, sine, sineOrder, out);
 }
 
 }  // namespace
@@ -78,8 +87,8 @@ uint8_t* buildTwiddles16s(int order, const int16_t* sine, int sineOrder, int16_t
 
 using namespace ZVKS_NS;
 
-extern "C" ZvksStatus ZVKS_VARIANT(zvksFftGetSizeReal_16s)(int order, int flag, int hint, int* specSize,
-                                                          int* initSize, int* workSize) {
+extern "C" ZvksStatus ZVKS_VARIANT(zvksFftGetSizeReal_16s)(int order, int flag, int hint, int* specSize, int* initSize,
+                                                           int* workSize) {
   if (order < 0 || order > kMaxPublicOrder) return zvksStsOrderErr;
   if (specSize == nullptr || initSize == nullptr || workSize == nullptr) return zvksStsNullPointerErr;
   if (!validFlag(flag)) return zvksStsFlagErr;
@@ -108,8 +117,8 @@ extern "C" ZvksStatus ZVKS_VARIANT(zvksFftGetSizeReal_16s)(int order, int flag, 
   return zvksStsOk;
 }
 
-extern "C" ZvksStatus ZVKS_VARIANT(zvksFftInitReal_16s)(ZvksFftSpecReal_16s** specOut, int order, int flag,
-                                                       int hint, uint8_t* specBuffer, uint8_t* initBuffer) {
+extern "C" ZvksStatus ZVKS_VARIANT(zvksFftInitReal_16s)(ZvksFftSpecReal_16s** specOut, int order, int flag, int hint,
+                                                        uint8_t* specBuffer, uint8_t* initBuffer) {
   if (specOut == nullptr) return zvksStsNullPointerErr;
   if (order < 0 || order > kMaxPublicOrder) return zvksStsOrderErr;
   if (specBuffer == nullptr) return zvksStsNullPointerErr;
@@ -177,8 +186,8 @@ extern "C" ZvksStatus ZVKS_VARIANT(zvksFftInitReal_16s)(ZvksFftSpecReal_16s** sp
 }
 
 extern "C" ZvksStatus ZVKS_VARIANT(zvksFftFwdReal_16s_Sfs)(const int16_t* src, int16_t* dst,
-                                                          const ZvksFftSpecReal_16s* spec, int scaleFactor,
-                                                          uint8_t* workBuffer) {
+                                                           const ZvksFftSpecReal_16s* spec, int scaleFactor,
+                                                           uint8_t* workBuffer) {
   if (spec == nullptr) return zvksStsNullPointerErr;
   if (spec->id != zvksSpecIdFftReal_16s) return zvksStsContextErr;
   if (src == nullptr || dst == nullptr) return zvksStsNullPointerErr;
@@ -199,8 +208,7 @@ extern "C" ZvksStatus ZVKS_VARIANT(zvksFftFwdReal_16s_Sfs)(const int16_t* src, i
   const int64_t n = int64_t{1} << spec->order;
   float* w = work.as<float>();
   ZVKS_VARIANT(ownzvksFftConvert_16s32f)(src, w, static_cast<int>(n));
-  if (const ZvksStatus s =
-          ZVKS_VARIANT(ownzvksFftFwdReal_32f)(w, w, spec->innerSpec, work.data() + 4 * n + 8);
+  if (const ZvksStatus s = ZVKS_VARIANT(ownzvksFftFwdReal_32f)(w, w, spec->innerSpec, work.data() + 4 * n + 8);
       s != zvksStsOk)
     return s;
   ZVKS_VARIANT(ownzvksFftConvert_32f16s_Sfs)(w, dst, static_cast<int>(n + 2), 1, scaleFactor);

@@ -10,11 +10,9 @@
 ZVKS_DECLARE(ZvksStatus, zvksFftGetSizeReal_16s,
              (int order, int flag, int hint, int* specSize, int* initSize, int* workSize));
 ZVKS_DECLARE(ZvksStatus, zvksFftInitReal_16s,
-             (ZvksFftSpecReal_16s * *specOut, int order, int flag, int hint, uint8_t* specBuffer,
-              uint8_t* initBuffer));
+             (ZvksFftSpecReal_16s * *specOut, int order, int flag, int hint, uint8_t* specBuffer, uint8_t* initBuffer));
 ZVKS_DECLARE(ZvksStatus, zvksFftFwdReal_16s_Sfs,
-             (const int16_t* src, int16_t* dst, const ZvksFftSpecReal_16s* spec, int scaleFactor,
-              uint8_t* workBuffer));
+             (const int16_t* src, int16_t* dst, const ZvksFftSpecReal_16s* spec, int scaleFactor, uint8_t* workBuffer));
 ZVKS_DECLARE(ZvksStatus, zvksFftFreeReal_16s, (ZvksFftSpecReal_16s * spec));
 
 /* Integer path (orders 1 to 3 of the 16-bit transform, and the MDCT's smallest complex FFTs). Q14 tables: the

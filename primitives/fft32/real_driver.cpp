@@ -27,10 +27,11 @@ void repack(float* dst, int64_t n) {
 }
 
 void bitReverse(const float* src, float* dst, int64_t points, const int32_t* table) {
-  if (src == dst) ZVKS_VARIANT(ownzvksFftBitRevInplace_32fc)(reinterpret_cast<Zvks32fc*>(dst), points, table);
+  if (src == dst)
+    ZVKS_VARIANT(ownzvksFftBitRevInplace_32fc)(reinterpret_cast<Zvks32fc*>(dst), points, table);
   else
-    ZVKS_VARIANT(ownzvksFftBitRev_32fc)(reinterpret_cast<const Zvks32fc*>(src), reinterpret_cast<Zvks32fc*>(dst),
-                                        points, table);
+    ZVKS_VARIANT(ownzvksFftBitRev_32fc)
+  (reinterpret_cast<const Zvks32fc*>(src), reinterpret_cast<Zvks32fc*>(dst), points, table);
 }
 
 void scale(const ZvksFftSpecReal_32f* spec, float* data, int64_t floats) {
@@ -43,23 +44,26 @@ void complexHalf(const ZvksFftSpecReal_32f* spec, const float* src, float* dst, 
   const int64_t h = int64_t{1} << c;
   float* workFloats = reinterpret_cast<float*>(work);
   if (order <= kRealFft32f.lastComplexRowOrder) {
-    if (spec->scaleForward) smallKernels().complexScaled[c](src, dst, spec->factor);
-    else smallKernels().complex[c](src, dst);
+    if (spec->scaleForward)
+      smallKernels().complexScaled[c](src, dst, spec->factor);
+    else
+      smallKernels().complex[c](src, dst);
   } else if (c <= kRealFft32f.midOrderToComplexOrder) {
-    ZVKS_VARIANT(ownzvks_cFftFwd_32fc)(reinterpret_cast<const Zvks32fc*>(src), reinterpret_cast<Zvks32fc*>(dst),
-                                       static_cast<uint64_t>(h), spec->twiddles, spec->bitRevTable, workFloats);
+    ZVKS_VARIANT(ownzvks_cFftFwd_32fc)
+    (reinterpret_cast<const Zvks32fc*>(src), reinterpret_cast<Zvks32fc*>(dst), static_cast<uint64_t>(h), spec->twiddles,
+     spec->bitRevTable, workFloats);
     scale(spec, dst, 2 * h);
   } else if (c == kRealFft32f.blockAtComplexOrder) {
     bitReverse(src, dst, h, spec->bitRevTable);
-    ZVKS_VARIANT(ownzvks_cFftFwdBlock_32fc)(reinterpret_cast<Zvks32fc*>(dst), static_cast<uint64_t>(h),
-                                            spec->twiddles, workFloats, 1);
+    ZVKS_VARIANT(ownzvks_cFftFwdBlock_32fc)
+    (reinterpret_cast<Zvks32fc*>(dst), static_cast<uint64_t>(h), spec->twiddles, workFloats, 1);
     scale(spec, dst, 2 * h);
   } else if (c < kRealFft32f.largeFromComplexOrder) {
-    ZVKS_VARIANT(zvks_cFftFwd_MT_32fc)(spec, reinterpret_cast<const Zvks32fc*>(src),
-                                       reinterpret_cast<Zvks32fc*>(dst), c, work);
+    ZVKS_VARIANT(zvks_cFftFwd_MT_32fc)
+    (spec, reinterpret_cast<const Zvks32fc*>(src), reinterpret_cast<Zvks32fc*>(dst), c, work);
   } else {
-    ZVKS_VARIANT(ownzvks_cFftFwdLarge_32fc)(spec, reinterpret_cast<const Zvks32fc*>(src),
-                                            reinterpret_cast<Zvks32fc*>(dst), c, work);
+    ZVKS_VARIANT(ownzvks_cFftFwdLarge_32fc)
+    (spec, reinterpret_cast<const Zvks32fc*>(src), reinterpret_cast<Zvks32fc*>(dst), c, work);
   }
 }
 
@@ -68,16 +72,18 @@ void complexHalf(const ZvksFftSpecReal_32f* spec, const float* src, float* dst, 
 
 using namespace ZVKS_NS;
 
-extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftFwdReal_32f)(const float* src, float* dst,
-                                                         const ZvksFftSpecReal_32f* spec, uint8_t* work) {
+extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftFwdReal_32f)(const float* src, float* dst, const ZvksFftSpecReal_32f* spec,
+                                                          uint8_t* work) {
   if (spec == nullptr) return zvksStsNullPointerErr;
   if (spec->id != zvksSpecIdFftReal_32f) return zvksStsContextErr;
   if (src == nullptr || dst == nullptr) return zvksStsNullPointerErr;
   const int order = spec->order;
   const int64_t n = int64_t{1} << order;
   if (order <= 4) {
-    if (spec->scaleForward) smallKernels().realScaled[order](src, dst, spec->factor);
-    else smallKernels().real[order](src, dst);
+    if (spec->scaleForward)
+      smallKernels().realScaled[order](src, dst, spec->factor);
+    else
+      smallKernels().real[order](src, dst);
     repack(dst, n);
     return zvksStsOk;
   }
@@ -106,8 +112,8 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftConvert_16s32f)(const int16_t* src,
   return zvksStsOk;
 }
 
-extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftConvert_32f16s_Sfs)(const float* src, int16_t* dst, int n,
-                                                                int roundMode, int scale) {
+extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftConvert_32f16s_Sfs)(const float* src, int16_t* dst, int n, int roundMode,
+                                                                 int scale) {
   if (src == nullptr || dst == nullptr) return zvksStsNullPointerErr;
   if (n < 1) return zvksStsLengthErr;
   if (roundMode == 0 || roundMode == 1) {

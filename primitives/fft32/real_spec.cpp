@@ -42,12 +42,15 @@ int splitTableBytes(int order) {
 uint8_t* buildComplexTwiddles(int order, const float* sine, int sineOrder, uint8_t* dst) {
   if constexpr (kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8)
     return ownzvksFftInitTwiddles_32fc(order, sine, sineOrder, dst);
-  else return ZVKS_VARIANT(ownzvksFftInitTwiddles_32fc)(order, sine, sineOrder, dst);
+  else
+    return ZVKS_VARIANT(ownzvksFftInitTwiddles_32fc)(order, sine, sineOrder, dst);
 }
 
 uint8_t* buildBitRevTable(int order, int32_t* dst) {
-  if constexpr (kLevel == zvks::Level::n8) return n8_ownzvksFftInitBitRevTable(order, dst);
-  else return ownzvksFftInitBitRevTable(order, dst);
+  if constexpr (kLevel == zvks::Level::n8)
+    return n8_ownzvksFftInitBitRevTable(order, dst);
+  else
+    return ownzvksFftInitBitRevTable(order, dst);
 }
 
 bool usesSub8Plan(int complexOrder) {
@@ -61,7 +64,7 @@ bool usesSub8Plan(int complexOrder) {
 using namespace ZVKS_NS;
 
 extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftGetSizeReal_32f)(int order, int flag, int /*hint*/, int* specSize,
-                                                             int* initSize, int* workSize) {
+                                                              int* initSize, int* workSize) {
   if (order < 0 || order > 30) return zvksStsOrderErr;
   if (specSize == nullptr || initSize == nullptr || workSize == nullptr) return zvksStsNullPointerErr;
   if (!validFlag(flag)) return zvksStsFlagErr;
@@ -100,8 +103,8 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftGetSizeReal_32f)(int order, int fla
   return zvksStsOk;
 }
 
-extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInitReal_32f)(ZvksFftSpecReal_32f** specOut, int order, int flag,
-                                                          int hint, uint8_t* specBuffer, uint8_t* initBuffer) {
+extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInitReal_32f)(ZvksFftSpecReal_32f** specOut, int order, int flag, int hint,
+                                                           uint8_t* specBuffer, uint8_t* initBuffer) {
   if (specOut == nullptr) return zvksStsNullPointerErr;
   if (order < 0 || order > kMaxOrder) return zvksStsOrderErr;
   if (specBuffer == nullptr) return zvksStsNullPointerErr;

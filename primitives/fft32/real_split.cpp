@@ -69,8 +69,10 @@ using namespace ZVKS_NS;
 
 extern "C" void ZVKS_VARIANT(ownzvksFftFwdRealSplit_32f)(float* data, int n, int /*flag*/, const float* twiddles) {
   // The table was laid out two-level from twice this many complex points.
-  if (int64_t{2} * n >= (int64_t{1} << kRealFft32f.twoLevelSplitFromOrder)) splitTwoLevel(data, n, twiddles);
-  else splitDirect(data, n, twiddles);
+  if (int64_t{2} * n >= (int64_t{1} << kRealFft32f.twoLevelSplitFromOrder))
+    splitTwoLevel(data, n, twiddles);
+  else
+    splitDirect(data, n, twiddles);
 }
 
 extern "C" ZvksStatus ZVKS_VARIANT(ownzvksMulCInplace_32f)(float factor, float* data, int n) {
@@ -80,11 +82,16 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksMulCInplace_32f)(float factor, float* 
   if (factor == 0.0f) {
     int32_t* words = reinterpret_cast<int32_t*>(data);
     // Slot 2 shares the slot-3 zero fill; slot 3 has its own.
-    if constexpr (kLevel == zvks::Level::u8) return n8_zvksZero_32s(words, n);
-    else if constexpr (kLevel == zvks::Level::n8) return n8_ownzvksFftZero_32s(words, n);
-    else return ZVKS_VARIANT(zvksZero_32s)(words, n);
+    if constexpr (kLevel == zvks::Level::u8)
+      return n8_zvksZero_32s(words, n);
+    else if constexpr (kLevel == zvks::Level::n8)
+      return n8_ownzvksFftZero_32s(words, n);
+    else
+      return ZVKS_VARIANT(zvksZero_32s)(words, n);
   }
-  if (kLevel == zvks::Level::n8) n8_ownzvksMulCInplace_32f_Kernel(factor, data, n);
-  else ownzvksMulCInplace_32f_Kernel(factor, data, n);
+  if (kLevel == zvks::Level::n8)
+    n8_ownzvksMulCInplace_32f_Kernel(factor, data, n);
+  else
+    ownzvksMulCInplace_32f_Kernel(factor, data, n);
   return zvksStsOk;
 }

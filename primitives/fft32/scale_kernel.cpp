@@ -20,6 +20,4 @@ void scale(float factor, float* data, int n) {
 }  // namespace ZVKS_NS
 
 extern "C" void ownzvksMulCInplace_32f_Kernel(float factor, float* data, int n) { ZVKS_NS::scale(factor, data, n); }
-extern "C" void n8_ownzvksMulCInplace_32f_Kernel(float factor, float* data, int n) {
-  ZVKS_NS::scale(factor, data, n);
-}
+extern "C" void n8_ownzvksMulCInplace_32f_Kernel(float factor, float* data, int n) { ZVKS_NS::scale(factor, data, n); }

@@ -16,7 +16,7 @@ constexpr auto kFwd = fft::Dir::forward;
 // sqrt(1/2) of the fixed-size kernels: the nearest float (0x3F3504F3).
 inline constexpr float kHalfRoot = 0.707106769f;
 // cos and sin of 2 pi t / 64, t = 0 .. 16, each the nearest float.
-inline constexpr float kCos64[17] = {1.0f,        0.99518473f, 0.98078525f, 0.95694035f, 0.9238795f, 0.88192126f,
+inline constexpr float kCos64[17] = {1.0f,        0.99518473f, 0.98078525f, 0.95694035f, 0.9238795f,  0.88192126f,
                                      0.83146961f, 0.77301045f, 0.70710677f, 0.63439328f, 0.55557023f, 0.47139674f,
                                      0.38268343f, 0.29028468f, 0.19509032f, 0.09801714f, 0.0f};
 
@@ -95,8 +95,9 @@ void complexTransform(const float* src, C* out, float inputFactor = 1.0f, float 
     }
     for (int j = 0; j < 4; ++j) {
       C s0 = y[0][j] + y[2][j], d0 = y[0][j] - y[2][j], s1 = y[1][j] + y[3][j], d1 = y[1][j] - y[3][j];
-      if (stageFactor != 1.0f) s0 = times(s0, stageFactor), d0 = times(d0, stageFactor),
-                               s1 = times(s1, stageFactor), d1 = times(d1, stageFactor);
+      if (stageFactor != 1.0f)
+        s0 = times(s0, stageFactor), d0 = times(d0, stageFactor), s1 = times(s1, stageFactor),
+        d1 = times(d1, stageFactor);
       out[j] = s0 + s1;
       out[j + 8] = s0 - s1;
       out[j + 4] = fft::addTurned<kFwd>(d0, d1);

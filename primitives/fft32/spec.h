@@ -17,7 +17,6 @@ extern "C" {
 
 enum { zvksSpecIdFftReal_16s = 3, zvksSpecIdFftReal_32f = 6 };
 
-
 typedef struct ZvksFftSpecReal_32f {
   int32_t id;
   int32_t order;
@@ -34,6 +33,9 @@ typedef struct ZvksFftSpecReal_32f {
   const float* inverseSplitTwiddles;
   const void* levelTables[3];
 } ZvksFftSpecReal_32f;
+
+/* The complex float spec of the MDCT's inner FFT shares the header, field for field. */
+typedef ZvksFftSpecReal_32f ZvksFftSpecComplex_32fc;
 
 struct ZvksFftSpecReal_16s {
   int32_t id;

@@ -19,8 +19,8 @@ const float* floats(const Zvks32fc* p) { return reinterpret_cast<const float*>(p
 void columnCalls(const ZvksFftSpecReal_32f* spec, const Zvks32fc* src, Zvks32fc* spectra, int64_t n, int first,
                  int calls, float* work) {
   for (int j = first; j < first + calls; ++j) {
-    ZVKS_VARIANT(ownzvks_cFftFwdSub8_32fc)(src + 4 * j, spectra + 4 * j * n, static_cast<uint64_t>(n),
-                                           spec->twiddles, spec->bitRevTable, work);
+    ZVKS_VARIANT(ownzvks_cFftFwdSub8_32fc)
+    (src + 4 * j, spectra + 4 * j * n, static_cast<uint64_t>(n), spec->twiddles, spec->bitRevTable, work);
     if (spec->scaleForward)
       ZVKS_VARIANT(ownzvksMulCInplace_32f)(spec->factor, floats(spectra + 4 * j * n), static_cast<int>(8 * n));
   }
@@ -29,8 +29,8 @@ void columnCalls(const ZvksFftSpecReal_32f* spec, const Zvks32fc* src, Zvks32fc*
 }  // namespace
 }  // namespace ZVKS_NS
 
-extern "C" void ZVKS_VARIANT(zvks_cFftFwd_MT_32fc)(const ZvksFftSpecReal_32f* spec, const Zvks32fc* src,
-                                                   Zvks32fc* dst, int order, uint8_t* work) {
+extern "C" void ZVKS_VARIANT(zvks_cFftFwd_MT_32fc)(const ZvksFftSpecReal_32f* spec, const Zvks32fc* src, Zvks32fc* dst,
+                                                   int order, uint8_t* work) {
   const int64_t n = (int64_t{1} << order) / 8;
   float* workFloats = reinterpret_cast<float*>(work);
   Zvks32fc* spectra = (src != dst && isAligned(dst, 16)) ? dst : reinterpret_cast<Zvks32fc*>(work);
@@ -68,22 +68,20 @@ extern "C" void ZVKS_VARIANT(zvks_cFftFwd_MT_32fc)(const ZvksFftSpecReal_32f* sp
     const int t = omp_get_thread_num();
     if (t < threads) {
       const int64_t start = t * chunk, count = chunk + (t == threads - 1 ? rest : 0);
-      ZVKS_VARIANT(ownzvks_cFftFwdRadix8Final_32fc)(spectra + start, dst + start, static_cast<uint64_t>(n), count,
-                                                    spec->finalTwiddles + 14 * start);
+      ZVKS_VARIANT(ownzvks_cFftFwdRadix8Final_32fc)
+      (spectra + start, dst + start, static_cast<uint64_t>(n), count, spec->finalTwiddles + 14 * start);
     }
   }
 }
 
 extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdSub8_32fc)(const Zvks32fc* src, Zvks32fc* dst, uint64_t n,
-                                                       const float* twiddles, const int32_t* bitRevTable,
-                                                       float* work) {
+                                                       const float* twiddles, const int32_t* bitRevTable, float* work) {
   fft::sub8Columns32fc<fft::Dir::forward>(floats(src), floats(dst), static_cast<int64_t>(n), twiddles, bitRevTable,
                                           work);
 }
 
 extern "C" void ZVKS_VARIANT(ownzvks_cFftInvSub8_32fc)(const Zvks32fc* src, Zvks32fc* dst, uint64_t n,
-                                                       const float* twiddles, const int32_t* bitRevTable,
-                                                       float* work) {
+                                                       const float* twiddles, const int32_t* bitRevTable, float* work) {
   fft::sub8Columns32fc<fft::Dir::inverse>(floats(src), floats(dst), static_cast<int64_t>(n), twiddles, bitRevTable,
                                           work);
 }

@@ -2,13 +2,14 @@
 #include "common/memory.h"
 #include "core/level.h"
 #include "fft/quarter_wave.h"
+#include "fft/twiddle_records.h"
 #include "fft32/internal.h"
 #include "fft32/large_plan.h"
 
 using namespace ZVKS_NS;
 
-extern "C" uint8_t* ownzvksFftInitPlanMT_32fc(ZvksFftSpecReal_32f* spec, int order, const float* sine,
-                                              int sineOrder, uint8_t* planArea) {
+extern "C" uint8_t* ownzvksFftInitPlanMT_32fc(ZvksFftSpecReal_32f* spec, int order, const float* sine, int sineOrder,
+                                              uint8_t* planArea) {
   const int64_t n = int64_t{1} << order;
   uint8_t* a = ownzvksFftInitBitRevTable(order - 3, reinterpret_cast<int32_t*>(planArea));
   spec->twiddles = reinterpret_cast<const float*>(a);
@@ -17,11 +18,7 @@ extern "C" uint8_t* ownzvksFftInitPlanMT_32fc(ZvksFftSpecReal_32f* spec, int ord
   // W_N^(r k) for r = 1 .. 7 and the N/8 positions k of the final radix-8 pass, four positions a group.
   const fft::QuarterWave<float> wave{sine, sineOrder};
   float* out = reinterpret_cast<float*>(b);
-  for (int64_t k0 = 0; k0 < n / 8; k0 += 4)
-    for (int r = 1; r <= 7; ++r) {
-      for (int l = 0; l < 4; ++l) *out++ = wave.at(r * (k0 + l), order).re;
-      for (int l = 0; l < 4; ++l) *out++ = wave.at(r * (k0 + l), order).im;
-    }
+  for (int64_t k0 = 0; k0 < n / 8; k0 += 4) out = fft::writeTwiddleRecord(wave, order, 7, k0, 4, out);
   spec->workBytes = static_cast<int32_t>((8 * n + 31) & ~int64_t{31});
   const int threads = ownzvksGetNumThreads();
   spec->threads = threads < 2 ? threads : 2;

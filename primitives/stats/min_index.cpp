@@ -18,16 +18,20 @@ namespace ZVKS_NS {
 namespace {
 
 struct Min32s {
-  static constexpr int width = 4;
+  static constexpr int width = 8;
   static constexpr int blocksPerFold = kNeverFold;
   __m128i lanes = _mm_set1_epi32(INT32_MAX);
+  __m128i lanes2 = lanes;
   int32_t scalar = INT32_MAX;
 
-  void block(const int32_t* p) { lanes = min32(lanes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))); }
+  void block(const int32_t* p) {
+    lanes = min32(lanes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    lanes2 = min32(lanes2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)));
+  }
   void fold() {}
   void element(int32_t x) { scalar = x < scalar ? x : scalar; }
   int32_t min() const {
-    const int32_t fromLanes = lowestLane32(lanes);
+    const int32_t fromLanes = lowestLane32(min32(lanes, lanes2));
     return fromLanes < scalar ? fromLanes : scalar;
   }
 };

@@ -45,18 +45,21 @@ struct Extremes16s {
   }
 };
 
+// Two sets of lanes, so that consecutive blocks do not wait on one another.
 struct Extremes32s {
-  static constexpr int width = 4;
+  static constexpr int width = 8;
   static constexpr int blocksPerFold = kNeverFold;
-  __m128i lo, hi;
+  __m128i lo, hi, lo2, hi2;
   int32_t scalarLo, scalarHi;
 
   explicit Extremes32s(int32_t first)
-      : lo(_mm_set1_epi32(first)), hi(_mm_set1_epi32(first)), scalarLo(first), scalarHi(first) {}
+      : lo(_mm_set1_epi32(first)), hi(lo), lo2(lo), hi2(lo), scalarLo(first), scalarHi(first) {}
   void block(const int32_t* p) {
-    const __m128i a = load128(p);
+    const __m128i a = load128(p), b = load128(p + 4);
     lo = min32(lo, a);
     hi = max32(hi, a);
+    lo2 = min32(lo2, b);
+    hi2 = max32(hi2, b);
   }
   void fold() {}
   void element(int32_t x) {
@@ -64,11 +67,11 @@ struct Extremes32s {
     if (x > scalarHi) scalarHi = x;
   }
   int32_t min() const {
-    const int32_t lanes = lowestLane32(lo);
+    const int32_t lanes = lowestLane32(min32(lo, lo2));
     return lanes < scalarLo ? lanes : scalarLo;
   }
   int32_t max() const {
-    const int32_t lanes = highestLane32(hi);
+    const int32_t lanes = highestLane32(max32(hi, hi2));
     return lanes > scalarHi ? lanes : scalarHi;
   }
 };

@@ -97,11 +97,13 @@ typedef struct {
  * itself lies at that address rounded up to 32 bytes and holds absolute addresses: it cannot be moved). */
 typedef struct ZvksVlcSpec_32s ZvksVlcSpec_32s;
 
-/* Bytes that a spec of these count entries needs. count < 1 gives zvksStsVlcErr. */
+/* Bytes that a spec of these count entries needs. count < 1, or a key span or size beyond 32 bits, gives
+ * zvksStsVlcErr. */
 ZvksStatus zvksVlcGetSize_32s(const ZvksVlcEntry_32s* pTable, int count, int* pSize);
 
-/* Builds the spec of the count entries in pSpec's buffer; of two entries with one key the earlier wins. Entries of
- * keys inside the range that no entry names keep the buffer's contents. */
+/* Builds the spec of the count entries in pSpec's buffer (of at least the size that zvksVlcGetSize_32s reports);
+ * of two entries with one key the earlier wins. Entries of keys inside the range that no entry names keep the
+ * buffer's contents. count < 1 or a key span beyond 32 bits gives zvksStsVlcErr. */
 ZvksStatus zvksVlcInit_32s(const ZvksVlcEntry_32s* pTable, int count, ZvksVlcSpec_32s* pSpec);
 
 /* Appends the code of every key to the big-endian bit stream at (*ppBitStream, *pBitOffset), most significant bit

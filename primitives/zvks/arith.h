@@ -3,8 +3,8 @@
  * Element-wise add, subtract, multiply, absolute value and shifts of 16-bit and 32-bit signed vectors. Every _Sfs
  * primitive computes the exact result of each element, multiplies it by 2^-scaleFactor, rounds to nearest with
  * ties to even and saturates to the destination type; a negative scale factor shifts left with saturation. Every
- * scale factor is legal, INT_MIN and INT_MAX included. Results are the same for every length, address and
- * processor level.
+ * scale factor is legal, INT_MIN and INT_MAX included (zvksMulInplace_32s_Sfs states its one departure). Results
+ * are the same for every length, address and processor level.
  *
  * Checks, each returning at once and before anything is written: any null pointer gives zvksStsNullPointerErr,
  * then len < 1 gives zvksStsLengthErr, then (shifts only) a negative count gives zvksStsNegativeShiftErr.
@@ -12,8 +12,7 @@
  *
  * Any pointer may have any alignment. A destination may be the same array as a source of the same element type
  * (element i of every source is read before element i of the destination is written); partly overlapping arrays
- * have no defined result. Where a result is only a sign, "sign(v)" below means 0 for v = 0, the largest value of
- * the type for v > 0 and the smallest for v < 0.
+ * have no defined result.
  */
 #ifndef ZVKS_ARITH_PUBLIC_H
 #define ZVKS_ARITH_PUBLIC_H
@@ -23,8 +22,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-typedef int ZvksStatus;
 
 /* pDst[i] = sat16(pSrc2[i] - pSrc1[i]): the second source minus the first. */
 ZvksStatus zvksSub_16s(const int16_t* pSrc1, const int16_t* pSrc2, int16_t* pDst, int len);

@@ -22,10 +22,6 @@ std::vector<int32_t> dequantiseOneBand(decltype(&base_zvksDequantBand_16s32s) fn
   return out;
 }
 
-long double exactDequant(int q, int e) {
-  return std::pow(std::fabs((long double)q), 4.0L / 3.0L) * std::exp2(e / 4.0L);
-}
-
 TEST(DequantBand, PinnedValues) {
   struct Case {
     int16_t q;
@@ -50,12 +46,15 @@ TEST(DequantBand, FollowsThePowerLaw) {
   std::vector<int16_t> q;
   for (int v = -8191; v <= 8191; ++v) q.push_back(int16_t(v));
   for (int v : {16383, 16384, 20000, 32767, -32768}) q.push_back(int16_t(v));
+  std::vector<long double> power(q.size());
+  for (size_t i = 0; i < q.size(); ++i) power[i] = std::pow(std::fabs((long double)q[i]), 4.0L / 3.0L);
   for (const auto& v : ZVKS_VARIANTS(zvksDequantBand_16s32s)) {
     if (!v.runnable) continue;
     for (int e = -60; e <= 100; e += 3) {
       const std::vector<int32_t> out = dequantiseOneBand(v.fn, q, e);
+      const long double gain = std::exp2(e / 4.0L);
       for (size_t i = 0; i < q.size(); ++i) {
-        const long double exact = exactDequant(q[i], e);
+        const long double exact = power[i] * gain;
         const long double magnitude = q[i] < 0 ? -(long double)out[i] : out[i];
         const long double expected = std::min(std::floor(exact), 2147483647.0L);
         ASSERT_GE(magnitude, 0);

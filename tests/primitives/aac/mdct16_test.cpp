@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <complex>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -150,9 +151,6 @@ TEST(Mdct16, FollowsTheSumAtEveryLevel) {
     if (!transforms[v].runnable) continue;
     SCOPED_TRACE(transforms[v].level);
     for (const Case& c : cases) {
-      // The slot-5 float engine's mid-order kernel, which serves its inner orders from 7, does not compute the DFT
-      // yet; until it does, that level is checked where its fixed-size kernels serve.
-      if (std::string_view(transforms[v].level) == "e9" && c.len > 256) continue;
       SCOPED_TRACE(testing::Message() << "N " << c.len << " amplitude " << c.amplitude);
       const BuiltMdct built(c.len, getSizes[v].fn, inits[v].fn);
       ASSERT_EQ(built.status, zvksStsOk);
@@ -238,6 +236,91 @@ TEST(Mdct16InnerFft, OrderZeroAndTheTwoRoundings) {
   EXPECT_EQ(base_ownzvksFftFwdComplex_16sc_Sfs(&any, &any, reinterpret_cast<const ZvksFftSpecComplex_16sc*>(floatSpec),
                                                0, nullptr),
             zvksStsContextErr);
+}
+
+// A radix-2 transform in long double, the reference of the float paths.
+void referenceFft(std::vector<std::complex<long double>>& a) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const long double angle = -2 * 3.14159265358979323846264338327950288L / len;
+    std::vector<std::complex<long double>> w(len / 2);
+    for (size_t k = 0; k < len / 2; ++k) w[k] = std::polar(1.0L, angle * k);
+    for (size_t i = 0; i < n; i += len)
+      for (size_t k = 0; k < len / 2; ++k) {
+        const auto u = a[i + k], t = a[i + k + len / 2] * w[k];
+        a[i + k] = u + t;
+        a[i + k + len / 2] = u - t;
+      }
+  }
+}
+
+// Every order of the single-precision path at every level: the spec built in exactly the bytes its size query
+// reports, the transform in place as the 16-bit FFT runs it.
+TEST(Mdct16InnerFft, FloatPathOfEveryOrder) {
+  const auto getSizes = ZVKS_VARIANTS(ownzvksFftGetSizeComplex_32fc);
+  const auto inits = ZVKS_VARIANTS(ownzvksFftInitComplex_32fc);
+  const auto transforms = ZVKS_VARIANTS(ownzvksFftFwdComplex_32fc);
+  for (size_t v = 0; v < transforms.size(); ++v) {
+    if (!transforms[v].runnable) continue;
+    for (int order = 0; order <= 17; ++order) {
+      SCOPED_TRACE(testing::Message() << transforms[v].level << " order " << order);
+      int specSize = 0, initSize = 0, workSize = 0;
+      ASSERT_EQ(getSizes[v].fn(order, 8, 0, &specSize, &initSize, &workSize), zvksStsOk);
+      std::vector<uint8_t> specBuffer(static_cast<size_t>(specSize)), initBuffer(static_cast<size_t>(initSize) + 1),
+          work(static_cast<size_t>(workSize));
+      ZvksFftSpecComplex_32fc* spec = nullptr;
+      ASSERT_EQ(inits[v].fn(&spec, order, 8, 0, specBuffer.data(), initSize ? initBuffer.data() : nullptr), zvksStsOk);
+      const size_t n = size_t(1) << order;
+      std::mt19937 gen{static_cast<uint32_t>(order)};
+      std::uniform_int_distribution<int> any(-32768, 32767);
+      std::vector<Zvks32fc> data(n);
+      std::vector<std::complex<long double>> expected(n);
+      for (size_t i = 0; i < n; ++i) {
+        data[i] = {float(any(gen)), float(any(gen))};
+        expected[i] = {data[i].re, data[i].im};
+      }
+      referenceFft(expected);
+      ASSERT_EQ(transforms[v].fn(data.data(), data.data(), spec, work.empty() ? nullptr : work.data()), zvksStsOk);
+      long double worst = 0, scale = 32768.0L * std::sqrt((long double)n);
+      for (size_t k = 0; k < n; ++k)
+        worst = std::max(worst, std::abs(std::complex<long double>(data[k].re, data[k].im) - expected[k]));
+      EXPECT_LT(worst / scale, 1e-5L);
+    }
+  }
+}
+
+// The 16-bit FFT on both paths and under every normalisation flag against the DFT.
+TEST(Mdct16InnerFft, NormalisationsOnBothPaths) {
+  std::vector<uint8_t> specBuffer(1 << 16), init(1 << 12);
+  for (int order : {1, 2, 3, 5, 9})
+    for (int flag : {1, 2, 4, 8}) {
+      SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
+      ZvksFftSpecComplex_16sc* spec = nullptr;
+      ASSERT_EQ(base_ownzvksFftInitComplex_16sc(&spec, order, flag, 0, specBuffer.data(), init.data()), zvksStsOk);
+      const size_t n = size_t(1) << order;
+      std::mt19937 gen{static_cast<uint32_t>(order * 10 + flag)};
+      std::uniform_int_distribution<int> any(-2000, 2000);
+      std::vector<Zvks16sc> data(n), out(n);
+      for (auto& z : data) z = {int16_t(any(gen)), int16_t(any(gen))};
+      const long double norm = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / std::sqrt((long double)n) : 1.0L;
+      const int sf = order / 2;
+      ASSERT_EQ(base_ownzvksFftFwdComplex_16sc_Sfs(data.data(), out.data(), spec, sf, nullptr), zvksStsOk);
+      for (size_t k = 0; k < n; ++k) {
+        std::complex<long double> sum = 0;
+        for (size_t m = 0; m < n; ++m)
+          sum += std::complex<long double>(data[m].re, data[m].im) *
+                 std::polar(1.0L, -2 * 3.14159265358979323846264338327950288L * ((m * k) % n) / n);
+        sum *= norm * std::exp2((long double)-sf);
+        ASSERT_NEAR(out[k].re, std::clamp(sum.real(), -32768.0L, 32767.0L), 2.0) << k;
+        ASSERT_NEAR(out[k].im, std::clamp(sum.imag(), -32768.0L, 32767.0L), 2.0) << k;
+      }
+    }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ using zvks_test::MdctCosines;
 const auto& kLong = zvks::once::kMdct32Long;
 const auto& kShort = zvks::once::kMdct32Short;
 
+constexpr double kTwoPi = 6.283185307179586;
+
 int32_t ruleQ30(double v) { return int32_t(v * 1073741824.0 + 0.5); }
 
 TEST(Mdct32Tables, FollowTheirRules) {
@@ -27,7 +29,7 @@ TEST(Mdct32Tables, FollowTheirRules) {
   EXPECT_EQ(kLong.rotation[2], 1073735429);
   EXPECT_EQ(kLong.rotation[3], 3705966);
   for (int k = 0; k < 512; ++k) {
-    const double t = 2 * M_PI * (k + 0.125) / 2048;
+    const double t = kTwoPi * (k + 0.125) / 2048;
     ASSERT_EQ(kLong.rotation[2 * k], ruleQ30(std::cos(t))) << k;
     ASSERT_EQ(kLong.rotation[2 * k + 1], ruleQ30(std::sin(t))) << k;
   }
@@ -37,7 +39,7 @@ TEST(Mdct32Tables, FollowTheirRules) {
                               311690799,  596538995,  830013654,  992008094, 1068571464, 1053110176, 946955747};
   for (int i = 0; i < 28; ++i) EXPECT_EQ(kShort.fftTwiddles[i], order6[i]) << i;
   for (int j = 1; j < 64; ++j) {
-    const double u = 2 * M_PI * j / 512;
+    const double u = kTwoPi * j / 512;
     ASSERT_EQ(kLong.fftTwiddles[j - 1], ruleQ30(std::cos(u)));
     ASSERT_EQ(kLong.fftTwiddles[63 + j - 1], ruleQ30(std::cos(3 * u)));
     ASSERT_EQ(kLong.fftTwiddles[126 + j - 1], ruleQ30(std::sin(u)));

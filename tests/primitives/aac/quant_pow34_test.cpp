@@ -36,6 +36,8 @@ TEST(QuantPow34, PinnedValues) {
 // Within 4 units near full scale and a little over rounding for small results.
 TEST(QuantPow34, FollowsThePowerLaw) {
   const std::vector<int16_t> src = everyValue();
+  std::vector<long double> power(src.size());
+  for (size_t i = 0; i < src.size(); ++i) power[i] = exactPow34(src[i], 0, 0);
   struct Scales {
     int in, out;
   };
@@ -45,9 +47,9 @@ TEST(QuantPow34, FollowsThePowerLaw) {
     std::vector<uint16_t> dst(src.size());
     for (const Scales s : scales) {
       ASSERT_EQ(v.fn(src.data(), s.in, dst.data(), s.out, int(src.size())), zvksStsOk);
+      const long double gain = std::exp2(0.75L * s.in - s.out);
       for (size_t i = 0; i < src.size(); ++i) {
-        const long double exact = exactPow34(src[i], s.in, s.out);
-        const long double clamped = std::min(exact, 32767.0L);
+        const long double clamped = std::min(power[i] * gain, 32767.0L);
         const long double tolerance = std::min(4.0L, 1.0L + clamped / 4096);
         ASSERT_LE(std::fabs(dst[i] - clamped), tolerance)
             << v.level << " x " << src[i] << " scales " << s.in << ", " << s.out;

@@ -1,6 +1,7 @@
 // The code-table spec: its layout, its size and its checks.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -112,6 +113,8 @@ TEST(VlcSpec, ChecksPointersThenCount) {
     EXPECT_EQ(getSize.fn(&entry, 1, nullptr), zvksStsNullPointerErr);
     EXPECT_EQ(getSize.fn(&entry, 0, &size), zvksStsVlcErr);
     EXPECT_EQ(getSize.fn(&entry, -3, &size), zvksStsVlcErr);
+    const ZvksVlcEntry_32s wide[] = {{INT32_MIN, 1, 1}, {INT32_MAX, 1, 1}};  // a key span beyond 32 bits
+    EXPECT_EQ(getSize.fn(wide, 2, &size), zvksStsVlcErr);
     EXPECT_EQ(size, 1234);
   }
   for (const auto& init : ZVKS_VARIANTS(zvksVlcInit_32s)) {
@@ -120,6 +123,8 @@ TEST(VlcSpec, ChecksPointersThenCount) {
     EXPECT_EQ(init.fn(nullptr, 0, buffer.spec()), zvksStsNullPointerErr);
     EXPECT_EQ(init.fn(&entry, 1, nullptr), zvksStsNullPointerErr);
     EXPECT_EQ(init.fn(&entry, 0, buffer.spec()), zvksStsVlcErr);
+    const ZvksVlcEntry_32s wide[] = {{INT32_MIN, 1, 1}, {INT32_MAX, 1, 1}};
+    EXPECT_EQ(init.fn(wide, 2, buffer.spec()), zvksStsVlcErr);
     for (uint8_t b : buffer.storage) ASSERT_EQ(b, 0xC3);
   }
 }

@@ -66,7 +66,7 @@ std::vector<QueryCase> queryCases() {
   auto add = [&](const char* what, const FakeCpu& cpu, ZvksStatus status, int size) {
     cases.push_back({what, cpu, status, size});
   };
-  add("another vendor", FakeCpu("AuthenticAMD", 16).leaf2(0, 0x49, 0, 0), zvksStsCacheQueryUnsupportedWarn, 0);
+  add("another vendor", FakeCpu("SomeOtherCpu", 16).leaf2(0, 0x49, 0, 0), zvksStsCacheQueryUnsupportedWarn, 0);
   add("highest leaf 1", FakeCpu("GenuineZorva", 1).leaf2(0, 0x49, 0, 0), zvksStsCacheQueryUnsupportedWarn, 0);
   add("leaf 2 below leaf 4", FakeCpu("GenuineZorva", 3).leaf2(0, 0x3A49, 0, 0), zvksStsOk, 4 * MiB);
   add("leaf 2 names nothing", FakeCpu("GenuineZorva", 2).leaf2(0, 0x2C, 0, 0), zvksStsCacheNotFoundWarn, 0);
@@ -106,7 +106,7 @@ TEST(CacheSize, LaterCallsReturnTheFirstAnswerWithoutCpuid) {
   ASSERT_EQ(zvks::once::memoisedCacheSize(cpu, &first), zvksStsOk);
   EXPECT_EQ(first, 2 * MiB);
   const int calls = cpu.cpuidCalls();
-  const FakeCpu other("AuthenticAMD");
+  const FakeCpu other("SomeOtherCpu");
   for (int i = 0; i < 3; ++i) {
     int again = 0;
     EXPECT_EQ(zvks::once::memoisedCacheSize(other, &again), zvksStsOk);

@@ -93,7 +93,7 @@ TEST(CpuFeatures, CoresPerPackageNeedLeaf4) {
 TEST(CpuFeatures, VendorMustBeTheMakersExactly) {
   EXPECT_TRUE(zvks::once::isMakerCpu(FakeCpu("GenuineZorva")));
   EXPECT_FALSE(zvks::once::isMakerCpu(FakeCpu("GenuineZorvb")));
-  EXPECT_FALSE(zvks::once::isMakerCpu(FakeCpu("AuthenticAMD")));
+  EXPECT_FALSE(zvks::once::isMakerCpu(FakeCpu("SomeOtherCpu")));
 }
 
 // The named routines read this processor; the compiler's own feature reading is the reference.

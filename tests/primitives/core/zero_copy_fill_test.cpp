@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/zero_copy_fill.h"
+#include "fake_cpu.h"
 #include "support/guarded.h"
 #include "support/level_scope.h"
 #include "support/random.h"
@@ -170,6 +171,58 @@ TEST(ZeroCopyFill, CopyOntoItselfKeepsTheData) {
       Guarded<int32_t> d(values, 4);
       ASSERT_EQ(v.fn(d.data(), d.data(), len), zvksStsOk);
       EXPECT_EQ(d.values(), values) << v.level << " " << len;
+    }
+  }
+}
+
+// Vectors of more than 2 MiB, on a processor whose probe and cache query both find a 1 MiB cache: every level
+// streams where its rules say so (the slot-5 bodies through their streaming kernels), with the same results.
+TEST(ZeroCopyFill, LargeVectorsStreamWithTheSameResults) {
+  const zvks_test::FakeCpu cpu = zvks_test::FakeCpu("GenuineZorva", 2).leaf2(0, 0x44, 0, 0);
+  zvks_test::ProbeScope probe(cpu);
+  zvks_test::CacheMemoScope memo(zvksStsOk, 1 << 20);
+  constexpr int len = 0x100000 + 123;  // 2 MiB and more of 16-bit elements
+  const auto src16 = zvks_test::boundaryValues<int16_t>(len, 1);
+  const auto src32 = zvks_test::boundaryValues<int32_t>(len, 2);
+  for (size_t offset : {size_t{0}, size_t{2}, size_t{6}}) {
+    SCOPED_TRACE(offset);
+    const Guarded<int16_t> s16(src16, 4);
+    const Guarded<int32_t> s32(src32, offset + 1);
+    for (const auto& v : ZVKS_VARIANTS(zvksZero_16s)) {
+      if (!v.runnable) continue;
+      Guarded<int16_t> d(src16, offset);
+      ASSERT_EQ(v.fn(d.data(), len), zvksStsOk);
+      EXPECT_TRUE(d.values() == repeated<int16_t>(0, len) && d.guardsIntact()) << v.level;
+    }
+    for (const auto& v : ZVKS_VARIANTS(zvksZero_8u)) {
+      if (!v.runnable) continue;
+      Guarded<uint8_t> d(3 * len, offset);
+      ASSERT_EQ(v.fn(d.data(), 3 * len), zvksStsOk);
+      EXPECT_TRUE(d.values() == repeated<uint8_t>(0, 3 * len) && d.guardsIntact()) << v.level;
+    }
+    for (const auto& v : ZVKS_VARIANTS(zvksCopy_16s)) {
+      if (!v.runnable) continue;
+      Guarded<int16_t> d(len, offset);
+      ASSERT_EQ(v.fn(s16.data(), d.data(), len), zvksStsOk);
+      EXPECT_TRUE(d.values() == src16 && d.guardsIntact()) << v.level;
+    }
+    for (const auto& v : ZVKS_VARIANTS(zvksCopy_32s)) {
+      if (!v.runnable) continue;
+      Guarded<int32_t> d(len, offset);
+      ASSERT_EQ(v.fn(s32.data(), d.data(), len), zvksStsOk);
+      EXPECT_TRUE(d.values() == src32 && d.guardsIntact()) << v.level;
+    }
+    for (const auto& v : ZVKS_VARIANTS(zvksFill_16s)) {
+      if (!v.runnable) continue;
+      Guarded<int16_t> d(len, offset);
+      ASSERT_EQ(v.fn(0x0102, d.data(), len), zvksStsOk);
+      EXPECT_TRUE(d.values() == repeated<int16_t>(0x0102, len) && d.guardsIntact()) << v.level;
+    }
+    for (const auto& v : ZVKS_VARIANTS(zvksFill_32s)) {
+      if (!v.runnable) continue;
+      Guarded<int32_t> d(len, offset);
+      ASSERT_EQ(v.fn(-0x01020304, d.data(), len), zvksStsOk);
+      EXPECT_TRUE(d.values() == repeated<int32_t>(-0x01020304, len) && d.guardsIntact()) << v.level;
     }
   }
 }

@@ -3,31 +3,34 @@
 #include <cmath>
 
 namespace zvks_test {
-namespace {
-
-void transform(Cld* x, size_t n, size_t stride, Cld* out, int sign) {
-  if (n == 1) {
-    out[0] = x[0];
-    return;
-  }
-  std::vector<Cld> even(n / 2), odd(n / 2);
-  transform(x, n / 2, stride * 2, even.data(), sign);
-  transform(x + stride, n / 2, stride * 2, odd.data(), sign);
-  const long double pi = 3.141592653589793238462643383279502884L;
-  for (size_t k = 0; k < n / 2; ++k) {
-    const long double angle = sign * 2 * pi * static_cast<long double>(k) / static_cast<long double>(n);
-    const Cld t = Cld(cosl(angle), sinl(angle)) * odd[k];
-    out[k] = even[k] + t;
-    out[k + n / 2] = even[k] - t;
-  }
-}
-
-}  // namespace
 
 std::vector<Cld> referenceDft(const std::vector<Cld>& x, int sign) {
-  std::vector<Cld> in = x, out(x.size());
-  transform(in.data(), in.size(), 1, out.data(), sign);
-  return out;
+  const size_t n = x.size();
+  std::vector<Cld> y(n);
+  size_t bits = 0;
+  while ((size_t{1} << bits) < n) ++bits;
+  for (size_t i = 0; i < n; ++i) {
+    size_t r = 0;
+    for (size_t b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
+    y[r] = x[i];
+  }
+  // Roots of the full length from sinl and cosl of the exact angle; every stage reads them with a stride.
+  const long double pi = 3.141592653589793238462643383279502884L;
+  std::vector<Cld> roots(n / 2 + 1);
+  for (size_t k = 0; k < roots.size(); ++k) {
+    const long double angle = sign * 2 * pi * static_cast<long double>(k) / static_cast<long double>(n);
+    roots[k] = Cld(cosl(angle), sinl(angle));
+  }
+  for (size_t length = 2; length <= n; length *= 2) {
+    const size_t stride = n / length;
+    for (size_t start = 0; start < n; start += length)
+      for (size_t k = 0; k < length / 2; ++k) {
+        const Cld t = roots[k * stride] * y[start + k + length / 2];
+        y[start + k + length / 2] = y[start + k] - t;
+        y[start + k] += t;
+      }
+  }
+  return y;
 }
 
 std::vector<Cld> referenceRealDft(const std::vector<long double>& x) {

@@ -54,7 +54,7 @@ TEST(Sqrt, EveryVariantGivesTheExactlyRoundedRootAtEveryScale) {
     for (int scale :
          {INT32_MIN, -40, -16, -15, -14, -13, -8, -3, -2, -1, 0, 1, 2, 3, 7, 12, 15, 16, 17, 18, 31, INT32_MAX}) {
       SCOPED_TRACE(testing::Message() << v.level << " scale " << scale);
-      const std::vector<int32_t> x = rootInputs(scale, 7 + scale);
+      const std::vector<int32_t> x = rootInputs(scale, static_cast<uint32_t>(scale) + 7u);
       std::vector<int16_t> y(x.size(), -1);
       bool negative = false;
       for (int32_t e : x) negative |= e < 0;
