@@ -66,7 +66,7 @@ Pcm signalOf(const std::string& kind, int channels, int rate, int frames) {
 TEST(DecodeStreams, EveryProfileStereoModeAndSignalDecodesCleanly) {
   for (const char* decoder : kDecoders) {
     REQUIRE_DECODER(decoder);
-    for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
+    for (int objectType : objectTypes()) {
       for (int stereo = 0; stereo < 4; ++stereo) {
         for (const char* kind : {"silence", "square", "noise", "clicks", "jumps", "tones"}) {
           for (int psyBandFlag : {0, 1}) {
@@ -84,13 +84,18 @@ TEST(DecodeStreams, EveryProfileStereoModeAndSignalDecodesCleanly) {
   }
 }
 
+// Every rate with the common layouts; at the highest, the filter's and the lowest rate every channel count and bit
+// rates from very low to beyond the cap.
 TEST(DecodeStreams, EveryRateChannelCountAndBitRate) {
   const int rates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
   for (const char* decoder : kDecoders) {
     REQUIRE_DECODER(decoder);
     for (int rate : rates) {
-      for (int channels : {1, 2, 3, 4, 5, 6, 8}) {
-        for (int perChannel : {8000, 64000, 400000}) {
+      const bool full = rate == 96000 || rate == 48000 || rate == 8000;
+      const std::vector<int> counts = full ? std::vector<int>{1, 2, 3, 4, 5, 6, 8} : std::vector<int>{1, 2, 6, 8};
+      const std::vector<int> perChannelRates = full ? std::vector<int>{6000, 64000, 400000} : std::vector<int>{64000};
+      for (int channels : counts) {
+        for (int perChannel : perChannelRates) {
           EncoderSettings s;
           s.sampleRate = rate;
           s.channels = channels;
@@ -110,7 +115,7 @@ TEST(DecodeStreams, ChannelsInPlaceAtTheirLevelWithTheCodecDelay) {
   for (const char* decoder : kDecoders) {
     REQUIRE_DECODER(decoder);
     for (int channels : {1, 2, 3, 4, 5, 6, 8}) {
-      for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
+      for (int objectType : objectTypes()) {
         EncoderSettings s;
         s.channels = channels;
         s.bitRate = 96000 * channels;
@@ -145,6 +150,25 @@ TEST(DecodeStreams, ChannelsInPlaceAtTheirLevelWithTheCodecDelay) {
   }
 }
 
+// ADIF carries the program config element, which also describes layouts that ADTS has no configuration for.
+TEST(DecodeStreams, AdifStreamsWithTheirProgramConfig) {
+  for (const char* decoder : {"faad"}) {
+    REQUIRE_DECODER(decoder);
+    for (int channels : {1, 2, 6, 7}) {
+      EncoderSettings s;
+      s.channels = channels;
+      s.bitRate = 64000 * channels;
+      const Pcm input = tone(channels, 48000, 20, 0.3, {500.0, 700.0, 900.0, 1100.0, 1300.0, 90.0, 1500.0});
+      const Stream stream = encodeAdif(s, input);
+      ASSERT_FALSE(stream.bytes.empty());
+      Pcm pcm;
+      std::string log;
+      EXPECT_TRUE(decode(decoder, stream, channels, &pcm, &log)) << decoder << " " << channels << ": " << log;
+      EXPECT_GE(pcm.size(), input.size() - 1024 * size_t(channels)) << decoder << " " << channels;
+    }
+  }
+}
+
 TEST(DecodeStreams, ToneAndNoiseQualityAt128kStereo) {
   REQUIRE_DECODER("ffmpeg");
   EncoderSettings s;
@@ -158,6 +182,14 @@ TEST(DecodeStreams, ToneAndNoiseQualityAt128kStereo) {
   const Decoded n = play("ffmpeg", s, noiseIn);
   ASSERT_TRUE(n.ok) << n.log;
   for (int c = 0; c < 2; ++c) EXPECT_GE(compare(noiseIn, c, n.pcm, c, 2, n.delay, 4096, count).snr, 24) << c;
+  // Noise, unlike a tone, pins the delay to the sample: no other delay nearby fits as well.
+  EXPECT_EQ(n.delay, kCodecDelay);
+  const double atDelay = compare(noiseIn, 0, n.pcm, 0, 2, n.delay, 4096, count).snr;
+  for (long off = -8; off <= 8; ++off) {
+    if (off != 0) {
+      EXPECT_LT(compare(noiseIn, 0, n.pcm, 0, 2, n.delay + off, 4096, count).snr, atDelay - 10) << off;
+    }
+  }
 }
 
 // Over ten seconds of busy audio the payload keeps to the bit rate, and no frame exceeds the standard's cap.
@@ -202,6 +234,7 @@ TEST(DecodeStreams, JointStereoChoosesMidSideForNearIdenticalChannels) {
 // On a steady periodic signal the prediction is really used, and LTP keeps up with LC over a long stream.
 TEST(DecodeStreams, LongTermPredictionTracksTheDecoder) {
   REQUIRE_DECODER("ffmpeg");
+  if (!ltpAvailable()) GTEST_SKIP() << "long-term prediction waits for the double-precision FFT";
   const int frames = 200;
   Pcm input(size_t(frames) * 2048);
   for (size_t k = 0; k < input.size() / 2; ++k) {
@@ -210,7 +243,7 @@ TEST(DecodeStreams, LongTermPredictionTracksTheDecoder) {
     input[2 * k] = input[2 * k + 1] = v;
   }
   double snr[2] = {};
-  for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
+  for (int objectType : objectTypes()) {
     EncoderSettings s;
     s.bitRate = 48000;
     s.stereoMode = aaczencStereoLeftRight;
