@@ -40,9 +40,11 @@ def winpath(path):
 def write_wave(path, channels, rate, frames):
     tones = TONES[channels]
     data = bytearray()
+    silence = range(frames // 3, frames // 3 + 5 * FRAME)
     for n in range(frames):
         for c in range(channels):
-            data += struct.pack("<h", int(AMPLITUDE * math.sin(2 * math.pi * tones[c] * n / rate)))
+            value = 0 if n in silence else int(AMPLITUDE * math.sin(2 * math.pi * tones[c] * n / rate))
+            data += struct.pack("<h", value)
     with wave.open(path, "wb") as w:
         w.setnchannels(channels)
         w.setsampwidth(2)
@@ -54,6 +56,107 @@ def read_raw(path, channels):
     data = open(path, "rb").read()
     samples = struct.unpack("<%dh" % (len(data) // 2), data)
     return [samples[c::channels] for c in range(channels)]
+
+
+class Bits:
+    def __init__(self, data):
+        self.bits = [(byte >> (7 - i)) & 1 for byte in data for i in range(8)]
+        self.pos = 0
+
+    def read(self, n):
+        value = 0
+        for _ in range(n):
+            value = (value << 1) | self.bits[self.pos]
+            self.pos += 1
+        return value
+
+
+class NotSilent(Exception):
+    """An element whose spectrum is coded: only silent elements are parsed here."""
+
+
+def ics_info(r):
+    r.read(1)  # ics_reserved_bit
+    window_sequence = r.read(2)
+    r.read(1)  # window_shape
+    if window_sequence == 2:
+        max_sfb = r.read(4)
+        grouping = r.read(7)
+        groups = 1 + sum(1 for i in range(7) if not (grouping >> (6 - i)) & 1)
+        return max_sfb, groups, True
+    max_sfb = r.read(6)
+    if r.read(1):  # predictor_data_present
+        raise NotSilent()
+    return max_sfb, 1, False
+
+
+def silent_ics(r, info):
+    """Parses an individual_channel_stream whose sections all use the zero codebook; returns its first bit."""
+    start = r.pos
+    r.read(8)  # global_gain
+    if info is None:
+        info = ics_info(r)
+    max_sfb, groups, short = info
+    length_bits, escape = (3, 7) if short else (5, 31)
+    for _ in range(groups):
+        band = 0
+        while band < max_sfb:
+            if r.read(4) != 0:
+                raise NotSilent()
+            length = 0
+            while True:
+                step = r.read(length_bits)
+                length += step
+                if step != escape:
+                    break
+            band += length
+    if r.read(1) or r.read(1) or r.read(1):  # pulse, tns, gain control
+        raise NotSilent()
+    return start
+
+
+def crc16(bits, crc=0xFFFF):
+    for bit in bits:
+        top = (crc >> 15) & 1
+        crc = (crc << 1) & 0xFFFF
+        if top ^ bit:
+            crc ^= 0x8005
+    return crc
+
+
+def silent_frame_crc(frame):
+    """The ADTS CRC of a frame of silent elements, computed from the syntax alone; None for other frames."""
+    r = Bits(frame[9:])
+    header = Bits(frame[:7]).bits
+    ranges = []
+    try:
+        while True:
+            element = r.read(3)
+            if element == 7:
+                break
+            tag_start = r.pos
+            r.read(4)
+            if element in (0, 3):  # single channel, low frequency
+                silent_ics(r, None)
+                ranges.append((tag_start, min(r.pos - tag_start, 192), 192))
+            elif element == 1:  # channel pair
+                info = None
+                if r.read(1):  # common_window
+                    info = ics_info(r)
+                    if r.read(2) == 1:
+                        r.read(info[0] * info[1])
+                silent_ics(r, info)
+                second = silent_ics(r, info)
+                ranges.append((tag_start, min(r.pos - tag_start, 192), 192))
+                ranges.append((second, min(r.pos - second, 128), 128))
+            else:
+                return None
+    except (NotSilent, IndexError):
+        return None
+    bits = list(header)
+    for start, count, room in ranges:
+        bits += r.bits[start:start + count] + [0] * (room - count)
+    return crc16(bits)
 
 
 def adts_frames(stream):
@@ -72,7 +175,12 @@ def adts_frames(stream):
 def check_adts(name, stream, channels, rate, profile):
     frames, end = adts_frames(stream)
     check(end == len(stream), "%s: ADTS frame lengths add up to %d of %d bytes" % (name, end, len(stream)))
+    checked = 0
     for pos, header, length in frames:
+        expected = silent_frame_crc(stream[pos:pos + length])
+        if expected is not None:
+            checked += 1
+            check(expected == (header[7] << 8 | header[8]), "%s: CRC of the frame at %d" % (name, pos))
         if header[0] != 0xFF or header[1] & 0xF0 != 0xF0:
             check(False, "%s: no syncword at %d" % (name, pos))
             return
@@ -86,6 +194,9 @@ def check_adts(name, stream, channels, rate, profile):
             check(False, "%s: header fields at %d: ID %d, protection_absent %d, profile %d, rate %d, channels %d" %
                   (name, pos, identifier, protection_absent, profile_field, rate_index, channel_config))
             return
+    # The first frames code silence, and so do those of the input's silent stretch.
+    print("  %s: CRC checked in %d of %d frames" % (name, checked, len(frames)))
+    check(checked >= 4, "%s: only %d silent frames to check the CRC in" % (name, checked))
 
 
 def check_adif(name, stream):
