@@ -152,12 +152,27 @@ TEST_F(Graph, TheStreamDoesNotDependOnHowTheInputIsCut) {
         }
       } else {
         EXPECT_EQ(stream, reference) << c.channels << " channels, cut into " << pieces[0] << "...";
+        // The encoder reorders six channels in a copy, never in the upstream filter's buffer.
+        EXPECT_EQ(graph.source->SamplesChanged(), 0);
         ASSERT_EQ(times.size(), referenceTimes.size());
         // Each frame has the time of its first sample, to the 100 ns unit of a reference time.
         for (size_t k = 0; k < times.size(); ++k) EXPECT_NEAR(times[k], referenceTimes[k], 1);
       }
     }
   }
+}
+
+TEST_F(Graph, AskingAboutATypeChangesNothingOfTheStream) {
+  const std::vector<int16_t> samples = Tones(2, 48000, 6 * kFrame);
+  TestGraph graph(2, 48000);
+  ASSERT_EQ(graph.Connect(), S_OK);
+  const std::vector<uint8_t> reference = graph.Encode(samples, {kFrame});
+  PcmType six(6, 16, 44100);
+  EXPECT_EQ(PinOf(graph.encoder.get(), PINDIR_INPUT)->QueryAccept(&six.type), S_OK);
+  const std::vector<uint8_t> stream = graph.Encode(samples, {kFrame});
+  EXPECT_EQ(stream, reference);
+  ASSERT_GT(stream.size(), 4u);
+  EXPECT_EQ(((stream[2] & 1) << 2) | (stream[3] >> 6), 2);  // channel_configuration
 }
 
 TEST_F(Graph, AnEmptyStreamDeliversNothing) {

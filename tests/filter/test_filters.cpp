@@ -78,6 +78,10 @@ HRESULT PcmSource::Push(const std::vector<int16_t>& samples, const std::vector<l
     sample->SetTime(&start, &stop);
     sample->SetSyncPoint(TRUE);
     hr = pin_->Deliver(sample);
+    if (std::memcmp(data, samples.data() + static_cast<size_t>(done) * channels_,
+                    static_cast<size_t>(count) * channels_ * 2) != 0) {
+      ++changed_;
+    }
     sample->Release();
     if (hr != S_OK) return hr;
     done += count;

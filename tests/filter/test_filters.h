@@ -28,6 +28,8 @@ class PcmSource : public CBaseFilter {
   int Rate() const { return rate_; }
   // Quality messages that came up from downstream.
   int QualityMessages() const;
+  // Samples whose buffer downstream changed while it had them.
+  int SamplesChanged() const { return changed_; }
 
  private:
   class Pin;
@@ -35,6 +37,7 @@ class PcmSource : public CBaseFilter {
   int channels_;
   int rate_;
   Pin* pin_;
+  int changed_ = 0;
 };
 
 class Sink : public CBaseFilter {
