@@ -262,7 +262,9 @@ def main():
         (2, 48000, 3 * 48000 // 2 + 333, "adts", "ltp", "ms"),
         (2, 44100, 44100 + 77, "adif", "ltp", "joint"),
         (6, 44100, 44100 + 555, "adts", "lc", "joint"),
+        (6, 48000, 48000 + 1, "adif", "lc", "lr"),
         (6, 48000, 48000 + 1, "adif", "ltp", "lr"),
+        (6, 44100, 44100 + 9, "adts", "ltp", "joint"),
     ]
     with tempfile.TemporaryDirectory() as folder:
         for channels, rate, frames, header, profile, stereo in cases:
