@@ -296,8 +296,48 @@ def main():
                 check_audio("%s (%s)" % (name, tool), [decoded[order.index(c)] for c in range(channels)], original,
                             frames)
             os.remove(target)
+        check_refusals(host, wine_run, folder)
     print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
     return 1 if failures else 0
+
+
+def check_refusals(host, wine_run, folder):
+    """Inputs the encoder cannot take: a clear message, a nonzero exit and no output."""
+    def mono(path):
+        with wave.open(path, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(48000)
+            w.writeframes(bytes(4000))
+
+    def eight_bit(path):
+        with wave.open(path, "wb") as w:
+            w.setnchannels(2)
+            w.setsampwidth(1)
+            w.setframerate(48000)
+            w.writeframes(bytes(4000))
+
+    def odd_rate(path):
+        write_wave(path, 2, 7000, 2000)
+
+    def garbage(path):
+        open(path, "wb").write(b"RIFX" + bytes(100))
+
+    cases = [("a missing file", None, "cannot open"), ("mono", mono, "2 or 6 channels"),
+             ("8-bit", eight_bit, "16-bit PCM"), ("7000 Hz", odd_rate, "7000 Hz"), ("garbage", garbage, "not a WAV")]
+    for name, make, message in cases:
+        source = os.path.join(folder, "refused.wav")
+        target = os.path.join(folder, "refused.aac")
+        if os.path.exists(source):
+            os.remove(source)
+        if make:
+            make(source)
+        run = subprocess.run([wine_run, host, winpath(source), winpath(target)], capture_output=True, text=True)
+        check(run.returncode != 0, "%s: the host exits with an error" % name)
+        check(message in run.stderr, "%s: the message says why: %s" % (name, run.stderr.strip()))
+        check(not os.path.exists(target) and not os.path.exists(target + ".part"), "%s: no output is left" % name)
+    run = subprocess.run([wine_run, host, "--profile", "main", "in.wav", "out.aac"], capture_output=True, text=True)
+    check(run.returncode == 2 and "bad value" in run.stderr, "an unknown profile is refused: %s" % run.stderr)
 
 
 def read_raw_wave(path):
