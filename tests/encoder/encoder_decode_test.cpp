@@ -231,9 +231,30 @@ TEST(DecodeStreams, JointStereoChoosesMidSideForNearIdenticalChannels) {
   }
 }
 
-// On a steady periodic signal the prediction is really used, and LTP keeps up with LC over a long stream.
+// Frames whose first channel stream announces prediction (a channel pair with a common window, long windows).
+int framesPredicted(const Stream& stream) {
+  int used = 0;
+  size_t at = 0;
+  for (uint32_t payload : stream.payloadBytes) {
+    BitReader r(stream.bytes.data() + at + 9);
+    r.read(3 + 4);    // id_syn_ele, element_instance_tag
+    if (r.read(1)) {  // common_window
+      r.read(1);
+      const uint32_t sequence = r.read(2);
+      r.read(1);
+      if (sequence != 2) {
+        r.read(6);
+        used += int(r.read(1));
+      }
+    }
+    at += 9 + payload;
+  }
+  return used;
+}
+
+// On a steady periodic signal the prediction is really used, and LTP keeps up with LC over a long stream: the
+// encoder's history tracks what the decoders reconstruct.
 TEST(DecodeStreams, LongTermPredictionTracksTheDecoder) {
-  REQUIRE_DECODER("ffmpeg");
   if (!ltpAvailable()) GTEST_SKIP() << "long-term prediction waits for the double-precision FFT";
   const int frames = 200;
   Pcm input(size_t(frames) * 2048);
@@ -242,18 +263,24 @@ TEST(DecodeStreams, LongTermPredictionTracksTheDecoder) {
     const int16_t v = int16_t(std::lround(12000 * (t < 0.5 ? 4 * t - 1 : 3 - 4 * t)));
     input[2 * k] = input[2 * k + 1] = v;
   }
-  double snr[2] = {};
-  for (int objectType : objectTypes()) {
-    EncoderSettings s;
-    s.bitRate = 48000;
-    s.stereoMode = aaczencStereoLeftRight;
-    s.objectType = objectType;
-    const Decoded d = play("ffmpeg", s, input);
-    ASSERT_TRUE(d.ok) << d.log;
-    snr[objectType == aaczencObjectLtp] =
-        compare(input, 0, d.pcm, 0, 2, d.delay, 4096, long(d.pcm.size() / 2) - 8192).snr;
+  for (const char* decoder : kDecoders) {
+    REQUIRE_DECODER(decoder);
+    double snr[2] = {};
+    for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
+      EncoderSettings s;
+      s.bitRate = 48000;
+      s.stereoMode = aaczencStereoLeftRight;
+      s.objectType = objectType;
+      if (objectType == aaczencObjectLtp) {
+        EXPECT_GT(framesPredicted(encodeAdts(s, input)), frames / 2);
+      }
+      const Decoded d = play(decoder, s, input);
+      ASSERT_TRUE(d.ok) << d.log;
+      snr[objectType == aaczencObjectLtp] =
+          compare(input, 0, d.pcm, 0, 2, d.delay, 4096, long(d.pcm.size() / 2) - 8192).snr;
+    }
+    EXPECT_GE(snr[1], snr[0] - 0.5) << decoder;
   }
-  EXPECT_GE(snr[1], snr[0] - 0.5);
 }
 
 }  // namespace
