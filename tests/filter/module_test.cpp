@@ -174,6 +174,16 @@ TEST_F(Module, RegistersAndUnregistersWithTheFilterMapper) {
   EXPECT_EQ(CoCreateInstance(CLSID_ZorvaAAC, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, gone.put_void()),
             REGDB_E_CLASSNOTREG);
   EXPECT_EQ(registerServer(), S_OK);
+  // A filter can register and unregister its own class too.
+  {
+    ComPtr<IBaseFilter> filter = CreateFilter();
+    auto setup = filter.As<IAMovieSetup>(IID_IAMovieSetup);
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->Unregister(), S_OK);
+    EXPECT_EQ(RegisteredMerit(), 0u);
+    EXPECT_EQ(setup->Register(), S_OK);
+    EXPECT_EQ(RegisteredMerit(), 0x00200000u);
+  }
   CoUninitialize();
 }
 
