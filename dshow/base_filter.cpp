@@ -1,6 +1,8 @@
 #include "base_filter.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <new>
 
 #include "base_pin.h"
 #include "enumerators.h"

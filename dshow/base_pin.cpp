@@ -1,6 +1,8 @@
 #include "base_pin.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "base_filter.h"
 #include "enumerators.h"
