@@ -29,6 +29,7 @@ constexpr CLSID kWaveParser = {0xd51bd5a1, 0x7548, 0x11cf, {0xa5, 0x20, 0x00, 0x
 constexpr CLSID kSampleGrabber = {0xc1f400a0, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
 constexpr CLSID kNullRenderer = {0xc1f400a4, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
 constexpr long kCompletionTimeoutMs = 600000;
+constexpr unsigned kWaveFormatExtensible = 0xFFFE;
 
 struct Options {
   int32_t header = ZorvaHeaderAdts;
@@ -137,7 +138,14 @@ bool CheckWave(const std::wstring& path) {
     const unsigned channels = format[2] | format[3] << 8;
     const unsigned rate = format[4] | format[5] << 8 | format[6] << 16 | static_cast<unsigned>(format[7]) << 24;
     const unsigned bits = format[14] | format[15] << 8;
-    if (tag != WAVE_FORMAT_PCM || bits != 16 || (channels != 2 && channels != 6)) {
+    // WAVE_FORMAT_EXTENSIBLE names its coding in the first bytes of its subformat.
+    bool pcm = tag == WAVE_FORMAT_PCM;
+    unsigned char extension[24];
+    if (tag == kWaveFormatExtensible && size >= sizeof(format) + sizeof(extension) &&
+        std::fread(extension, 1, sizeof(extension), file) == sizeof(extension)) {
+      pcm = extension[8] == 1 && extension[9] == 0 && extension[10] == 0 && extension[11] == 0;
+    }
+    if (!pcm || bits != 16 || (channels != 2 && channels != 6)) {
       Fail(
           "%ls holds %u-bit audio with %u channels (format tag %u); the encoder takes 16-bit PCM with 2 or 6 "
           "channels",

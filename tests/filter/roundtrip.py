@@ -297,6 +297,7 @@ def main():
                             frames)
             os.remove(target)
         check_refusals(host, wine_run, folder)
+        check_extensible(host, wine_run, folder)
     print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
     return 1 if failures else 0
 
@@ -338,6 +339,25 @@ def check_refusals(host, wine_run, folder):
         check(not os.path.exists(target) and not os.path.exists(target + ".part"), "%s: no output is left" % name)
     run = subprocess.run([wine_run, host, "--profile", "main", "in.wav", "out.aac"], capture_output=True, text=True)
     check(run.returncode == 2 and "bad value" in run.stderr, "an unknown profile is refused: %s" % run.stderr)
+
+
+def check_extensible(host, wine_run, folder):
+    """A 5.1 file in WAVE_FORMAT_EXTENSIBLE, as ffmpeg writes one, goes through with its channels in place."""
+    levels = [1.0, 0.5, 0.3, 0.1, 0.7, 0.2]
+    source = os.path.join(folder, "extensible.wav")
+    target = os.path.join(folder, "extensible.aac")
+    pan = "pan=5.1|" + "|".join("c%d=%.1f*c0" % (c, level) for c, level in enumerate(levels))
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=500:duration=2:sample_rate=48000",
+                    "-filter_complex", pan, "-c:a", "pcm_s16le", source], check=True)
+    run = subprocess.run([wine_run, host, winpath(source), winpath(target)], capture_output=True, text=True)
+    check(run.returncode == 0, "extensible 5.1: the host failed: %s" % run.stderr.strip())
+    if run.returncode != 0:
+        return
+    decoded = decode("ffmpeg", target, os.path.join(folder, "extensible.raw"), 6)
+    rms = [math.sqrt(sum(v * v for v in channel[4096:40000]) / 35904) for channel in decoded]
+    for c, level in enumerate(levels):
+        check(abs(rms[c] / rms[0] - level) < 0.05, "extensible 5.1 channel %d: level %.2f, not %.1f" %
+              (c, rms[c] / rms[0], level))
 
 
 def read_raw_wave(path):
