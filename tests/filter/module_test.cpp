@@ -47,6 +47,13 @@ TEST_F(Module, ExportsExactlyTheFiveEntriesOfAComServer) {
   EXPECT_EQ(exports->NumberOfFunctions, 5u);
 }
 
+TEST_F(Module, CarriesThePropertyPagesDialogAndTitle) {
+  EXPECT_NE(FindResourceW(module_, MAKEINTRESOURCEW(102), MAKEINTRESOURCEW(5)), nullptr);  // RT_DIALOG
+  wchar_t title[32] = {};
+  EXPECT_EQ(LoadStringW(module_, 103, title, 32), 10);
+  EXPECT_STREQ(title, L"Properties");
+}
+
 TEST_F(Module, NeedsOnlySystemLibraries) {
   const std::set<std::string> system = {"advapi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
                                         "oleaut32.dll", "user32.dll",   "gdi32.dll",  "ntdll.dll"};
