@@ -94,10 +94,8 @@ void transform(AaczencState* s, FrameWork& f, int c, int n, int type) {
       f.ltpBlock[k] = int32_t(older[k]) * 65536;
       f.ltpBlock[kFrameLength + k] = int32_t(newer[k]) * 65536;
     }
-#if AACZENC_LAG_SEARCH
     aaczencSearchLtpLag(f.ltpBlock, s->ltpHistory[c + j], f.prediction[j], &st.ltpLag, &st.ltpCoef, s->ltpFftSpec,
                         static_cast<uint8_t*>(s->ltpFftWork));
-#endif
     if (st.ltpLag < 0) continue;
     zvksFilterbankAnalysis_32s(f.prediction[j], ws, 1, s->elementInfo[c + j].previousWindowShape, kBlockLength);
     const int32_t from = st.bandOffsets[f.ltpBandLimit[j]];

@@ -140,14 +140,7 @@ struct Sizes {
   int ltpSpec = 0, ltpInit = 0, ltpWork = 0;
 };
 
-#if AACZENC_LAG_SEARCH
 AaczencStatus ltpSizes(Sizes* z) { return ltpFftSizes(&z->ltpSpec, &z->ltpInit, &z->ltpWork); }
-AaczencStatus buildLtp(AaczencState* s, uint8_t* area) { return buildLtpFft(s, area); }
-#else
-// Without the double-precision FFT the lag search's spec cannot be built.
-AaczencStatus ltpSizes(Sizes*) { return aaczencSpecFailed; }
-AaczencStatus buildLtp(AaczencState*, uint8_t*) { return aaczencSpecFailed; }
-#endif
 
 uint32_t plainBytes(int channels, bool ltp) {
   return kFixedPartWithSlack + kPerChannelBytes * uint32_t(channels) + pointerBlockBytes(channels) +
@@ -269,7 +262,7 @@ extern "C" AaczencStatus aaczencInit(AaczencState* state, int32_t sampleRate, in
 
   if (ltp) {
     if (AaczencStatus st = ltpSizes(&z); st != aaczencOk) return st;
-    if (AaczencStatus st = buildLtp(s, specArea); st != aaczencOk) return st;
+    if (AaczencStatus st = buildLtpFft(s, specArea); st != aaczencOk) return st;
   }
   *stateSizeOut = totalBytes(channels, ltp, z);
   return aaczencOk;

@@ -66,7 +66,7 @@ Pcm signalOf(const std::string& kind, int channels, int rate, int frames) {
 TEST(DecodeStreams, EveryProfileStereoModeAndSignalDecodesCleanly) {
   for (const char* decoder : kDecoders) {
     REQUIRE_DECODER(decoder);
-    for (int objectType : objectTypes()) {
+    for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
       for (int stereo = 0; stereo < 4; ++stereo) {
         for (const char* kind : {"silence", "square", "noise", "clicks", "jumps", "tones"}) {
           for (int psyBandFlag : {0, 1}) {
@@ -115,7 +115,7 @@ TEST(DecodeStreams, ChannelsInPlaceAtTheirLevelWithTheCodecDelay) {
   for (const char* decoder : kDecoders) {
     REQUIRE_DECODER(decoder);
     for (int channels : {1, 2, 3, 4, 5, 6, 8}) {
-      for (int objectType : objectTypes()) {
+      for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
         EncoderSettings s;
         s.channels = channels;
         s.bitRate = 96000 * channels;
@@ -255,7 +255,6 @@ int framesPredicted(const Stream& stream) {
 // On a steady periodic signal the prediction is really used, and LTP keeps up with LC over a long stream: the
 // encoder's history tracks what the decoders reconstruct.
 TEST(DecodeStreams, LongTermPredictionTracksTheDecoder) {
-  if (!ltpAvailable()) GTEST_SKIP() << "long-term prediction waits for the double-precision FFT";
   const int frames = 200;
   Pcm input(size_t(frames) * 2048);
   for (size_t k = 0; k < input.size() / 2; ++k) {

@@ -99,7 +99,7 @@ void* countingAllocateZeroed(uint64_t count, uint64_t bytes) {
 
 // No allocation while encoding, and the same bytes wherever the state and the output lie.
 TEST(EncodeFrame, AllocatesNothingAndDoesNotDependOnAlignment) {
-  for (int objectType : objectTypes()) {
+  for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
     EncoderSettings s;
     s.objectType = objectType;
     Block aligned(s), odd(s, 3);

@@ -4,7 +4,6 @@
 
 #include "aaczenc.h"
 #include "state.h"
-#include "stream_harness.h"
 
 namespace {
 
@@ -131,12 +130,8 @@ TEST(EncoderInit, StatusesSizesAndTheCap) {
   EXPECT_EQ(aaczencInit(reinterpret_cast<AaczencState*>(block.data()), 48000, 2, 0, 2, 1, 0, &untouched),
             aaczencBadParameter);
   EXPECT_EQ(untouched, 77u);
-  const AaczencStatus ltp = aaczencInit(nullptr, 48000, 2, 128000, 4, 1, 0, &other);
-  if (ltp == aaczencOk) {
-    EXPECT_GT(other, size + 2 * 10240);
-  } else {
-    EXPECT_EQ(ltp, aaczencSpecFailed);  // without the double-precision FFT the lag search has no spec
-  }
+  ASSERT_EQ(aaczencInit(nullptr, 48000, 2, 128000, 4, 1, 0, &other), aaczencOk);
+  EXPECT_GT(other, size + 2 * 10240);  // the LTP buffers and the lag search's FFT
 
   // Every positive rate is legal; the frame budget stops at 6144 bits a channel.
   Encoder top(48000, 2, 0x7FFFFFFF);

@@ -36,17 +36,6 @@ struct Stream {
   bool crcMatches = true;              // every frame's CRC equals the bitwise CRC of its protected bits
 };
 
-// Long-term prediction needs the double-precision FFT; without it the encoder refuses object type 4 with status 3.
-inline bool ltpAvailable() {
-  uint32_t size = 0;
-  return aaczencInit(nullptr, 48000, 2, 128000, aaczencObjectLtp, 1, 0, &size) == aaczencOk;
-}
-
-inline std::vector<int> objectTypes() {
-  if (ltpAvailable()) return {aaczencObjectLc, aaczencObjectLtp};
-  return {aaczencObjectLc};
-}
-
 inline uint32_t adtsChannelConfiguration(int channels) { return channels == 8 ? 7u : uint32_t(channels); }
 
 // One ADTS frame per call, with protection and the CRC over the header and each channel's protected bits.
