@@ -72,5 +72,6 @@ typedef struct {
 #include "zvks/magnitude.h"
 #include "zvks/sqrt.h"
 #include "zvks/fft32.h"
+#include "zvks/fft64.h"
 
 #endif /* ZVKS_H */

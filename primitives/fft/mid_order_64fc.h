@@ -1,0 +1,87 @@
+// mid_order_64fc.h: the double-precision mid-order complex transform, natural order in and out.
+//
+// The first pass gathers the source through the bit-reversal table into blocks of 4 or 8 points (no twiddles, the
+// eighth turn summed first); the passes of the plan follow on pair-split units of the working array (twiddled, the
+// eighth turn multiplied first); the last one writes the destination interleaved. The working array is the
+// destination when that is a separate, 16-byte aligned array, else the caller's work.
+#pragma once
+
+#include <cstdint>
+
+#include "common/memory.h"
+#include "fft/butterfly.h"
+#include "fft/mid_order.h"
+#include "fft/pass_plan.h"
+#include "fft/passes.h"
+
+namespace ZVKS_NS::fft {
+
+// sqrt(1/2) of the double kernels' passes: one ulp below the nearest double (0x3FE6A09E667F3BCC).
+inline constexpr double kHalfRoot64fLow = 0.70710678118654746;
+
+// Element e of a complex double array at any alignment.
+inline Lanes<double, 1> loadElement64fc(const double* x, int64_t e) {
+  return {load<double>(x + 2 * e), load<double>(x + 2 * e + 1)};
+}
+
+// Element e stored into a working array of pair-split units (re[2p], re[2p+1], im[2p], im[2p+1]).
+inline void storePairSplit64fc(double* w, int64_t e, Lanes<double, 1> z) {
+  double* unit = w + 4 * (e / 2) + e % 2;
+  store<double>(unit, z.re);
+  store<double>(unit + 2, z.im);
+}
+
+// A first-pass butterfly of R points whose operands are in residue order.
+template <Dir D, int R>
+void firstButterfly64fc(const Lanes<double, 1> (&in)[R], Lanes<double, 1> (&out)[R]) {
+  if constexpr (R == 4) {
+    butterfly4<D>(in, out);
+  } else {
+    butterfly8<D, Eighth::sumThenMultiply>(in, out, kHalfRoot64fLow, -kHalfRoot64fLow);
+  }
+}
+
+// The reordering first pass: block b of R points takes x[s + r n/R] for residue r, s = (entry R b / 4 of the
+// bit-reversal table) / 2.
+template <Dir D, int R>
+void firstPassGather64fc(const double* x, double* w, int64_t n, const int32_t* bitRev) {
+  const int64_t stride = n / R;
+  for (int64_t b = 0; b < n / R; ++b) {
+    const int64_t s = b == 0 ? 0 : bitRev[b * (R / 4)] / 2;
+    Lanes<double, 1> in[R], out[R];
+    for (int k = 0; k < R; ++k) in[k] = loadElement64fc(x, s + residueOf<R>(k) * stride);
+    firstButterfly64fc<D, R>(in, out);
+    for (int k = 0; k < R; ++k) storePairSplit64fc(w, R * b + k, out[k]);
+  }
+}
+
+// The 8-point path: both 4-point halves and the eighth turns of one butterfly; all points are read first.
+template <Dir D>
+void eightPoint64fc(const double* x, double* y) {
+  Lanes<double, 1> in[8], out[8];
+  for (int k = 0; k < 8; ++k) in[k] = loadElement64fc(x, residueOf<8>(k));
+  firstButterfly64fc<D, 8>(in, out);
+  for (int k = 0; k < 8; ++k) {
+    store<double>(y + 2 * k, out[k].re);
+    store<double>(y + 2 * k + 1, out[k].im);
+  }
+}
+
+// The forward or inverse transform of n = 8 or n >= 16 points at level Lv, with the twiddle table of the level's
+// plan. `work` (16n bytes, 16-byte aligned) is touched only when dst cannot be the working array.
+template <Level Lv, Dir D>
+void midOrder64fc(const double* src, double* dst, int64_t n, const double* twiddles, const int32_t* bitRev,
+                  double* work) {
+  if (n == 8) return eightPoint64fc<D>(src, dst);
+  const PassPlan plan = passPlan<double, Lv>(orderOf(n));
+  double* w = (src != dst && isAligned(dst, 16)) ? dst : work;
+  if (plan.first == 4)
+    firstPassGather64fc<D, 4>(src, w, n, bitRev);
+  else
+    firstPassGather64fc<D, 8>(src, w, n, bitRev);
+  const EighthConstants<double, 2> eighth{Io<double, 2>::splat(kHalfRoot64fLow),
+                                          Io<double, 2>::splat(-kHalfRoot64fLow)};
+  runPlan<D, Eighth::multiplyThenSum>(plan, w, InterleavedSink<double, 2>{dst}, n, twiddles, eighth);
+}
+
+}  // namespace ZVKS_NS::fft

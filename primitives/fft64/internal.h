@@ -1,0 +1,81 @@
+/* internal.h: the double-precision real FFT's inner spec, drivers, split steps, table builders and the complex
+ * engine's entries that the drivers call. Valid C.
+ *
+ * Builders write one table at the address given and return the first 32-byte boundary behind the space they
+ * reserve, where the caller puts the next table; none checks anything. Kernels check nothing and report nothing:
+ * their callers have validated the spec and the pointers. */
+#ifndef ZVKS_FFT64_INTERNAL_H
+#define ZVKS_FFT64_INTERNAL_H
+
+#include <stdint.h>
+
+#include "common/variant.h"
+#include "fft64/spec.h"
+#include "zvks.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* sin(2 pi k / 1024) for k = 0 .. 256, with the listed deviations from the nearest doubles; 32-byte aligned. */
+extern const double zvksFftSinTable1024_64f[257];
+
+/* size = workBytes + 32, or 0 for a spec that needs no work: -8 for a null pointer, -17 for a spec not built. */
+ZvksStatus ownzvksFftGetBufSizeReal_64f(const ZvksFftSpecReal_64f* pSpec, int* pWorkSize);
+
+/* x[i] = x[i] * factor for n doubles; no checks. */
+void ownzvksMulCInplace_64f_Kernel(double factor, double* pSrcDst, int n);
+
+#ifdef __cplusplus
+}
+#endif
+
+/* The inner real FFT: size query and init. */
+ZVKS_DECLARE(ZvksStatus, ownzvksFftGetSizeReal_64f,
+             (int order, int flag, int hint, int* pSpecSize, int* pInitSize, int* pWorkSize));
+ZVKS_DECLARE(ZvksStatus, ownzvksFftInitReal_64f,
+             (ZvksFftSpecReal_64f * *ppSpec, int order, int flag, int hint, uint8_t* pSpecBuffer,
+              uint8_t* pInitBuffer));
+/* The inner transforms of N = 2^order doubles, spectrum in the Nyquist-last order; src may equal dst. work is the
+ * caller's area (rounded up to 32 here) or null: the call then allocates one when the spec needs it (-9). */
+ZVKS_DECLARE(ZvksStatus, ownzvksFftFwdReal_64f,
+             (const double* pSrc, double* pDst, const ZvksFftSpecReal_64f* pSpec, uint8_t* pWorkBuffer));
+ZVKS_DECLARE(ZvksStatus, ownzvksFftInvReal_64f,
+             (const double* pSrc, double* pDst, const ZvksFftSpecReal_64f* pSpec, uint8_t* pWorkBuffer));
+
+/* The quarter-wave sine table of an order from 11 on: 2^order / 4 + 1 doubles sin(2 pi k / 2^order). */
+ZVKS_DECLARE(uint8_t*, ownzvksFftInitSinTable_64f, (int order, double* pDst));
+/* The forward and inverse real split twiddles of a real order, read from the sine table of order sinOrder. */
+ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddlesRealFwd_64f,
+             (int order, const double* pSinTable, int sinOrder, uint8_t* pDst));
+ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddlesRealInv_64f,
+             (int order, const double* pSinTable, int sinOrder, uint8_t* pDst));
+/* The complex twiddles of a complex order for this level's pass plan (reserve 16 * 2^order bytes; nothing written
+ * for 8 points or fewer). */
+ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddles_64fc, (int order, const double* pSinTable, int sinOrder, uint8_t* pDst));
+
+/* The real split steps over M complex values in place (bin 0 untouched). */
+ZVKS_DECLARE(void, ownzvksFftInvRealSplit_64f, (const double* pSrc, double* pDst, int m, const double* pSplitInv));
+ZVKS_DECLARE(void, ownzvksFftFwdRealSplit_64f, (double* pSrcDst, int m, const double* pSplitFwd));
+
+/* Mid-order complex transforms of n = 8 or n >= 16 points, natural order in and out, unnormalised. src and dst are
+ * the same array or disjoint; work (16n bytes, 16-byte aligned) is used when dst cannot hold the passes. */
+ZVKS_DECLARE(void, ownzvks_cFftFwd_64fc,
+             (const Zvks64fc* pSrc, Zvks64fc* pDst, int64_t n, const double* pTwiddles, const int32_t* pBitRev,
+              Zvks64fc* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftInv_64fc,
+             (const Zvks64fc* pSrc, Zvks64fc* pDst, int64_t n, const double* pTwiddles, const int32_t* pBitRev,
+              Zvks64fc* pWork));
+
+/* data[i] = data[i] * factor: -8 for null data, -6 for n < 1; factor 1.0 leaves the data, 0.0 writes +0.0. */
+ZVKS_DECLARE(ZvksStatus, ownzvksMulCInplace_64f, (double factor, double* pSrcDst, int n));
+/* n doubles set to +0.0: -8 for null, -6 for n < 1. */
+ZVKS_DECLARE(ZvksStatus, ownzvksFftZero_64f, (double* pDst, int n));
+
+/* Validating conversions around the transforms: -8 for a null pointer, -6 for n < 1. roundMode 1 rounds to
+ * nearest with ties to even, 0 truncates, any other value rounds halves away from zero; saturates to int32. */
+ZVKS_DECLARE(ZvksStatus, ownzvksFftConvert_32s64f, (const int32_t* pSrc, double* pDst, int n));
+ZVKS_DECLARE(ZvksStatus, ownzvksFftConvert_64f32s_Sfs,
+             (const double* pSrc, int32_t* pDst, int n, int roundMode, int scaleFactor));
+
+#endif

@@ -1,0 +1,182 @@
+// real_driver.cpp: the inner double real FFT of this level: the half-length complex transform and the split step,
+// between the Nyquist-last order of the interface and the Nyquist-second order of the split steps.
+#include <cstdint>
+
+#include "common/memory.h"
+#include "core/allocator.h"
+#include "fft64/internal.h"
+#include "fft64/levels.h"
+#include "fft64/small_kernels.h"
+
+namespace ZVKS_NS {
+namespace {
+
+// Nyquist-last (R0, R1, I1, ..., R(N/2)) into Nyquist-second (R0, R(N/2), R1, I1, ...); downwards, so in place
+// is safe.
+void toNyquistSecond(const double* src, double* dst, int64_t n) {
+  store<double>(dst, load<double>(src));
+  if (n < 2) return;
+  const double nyquist = load<double>(src + n - 1);
+  for (int64_t k = n - 2; k >= 1; --k) store<double>(dst + k + 1, load<double>(src + k));
+  store<double>(dst + 1, nyquist);
+}
+
+// The reverse, in place.
+void toNyquistLast(double* data, int64_t n) {
+  if (n <= 2) return;
+  const double nyquist = load<double>(data + 1);
+  for (int64_t j = 1; j <= n - 2; ++j) store<double>(data + j, load<double>(data + j + 1));
+  store<double>(data + n - 1, nyquist);
+}
+
+// (a, b) of the first complex value into (b + a, a - b): both real bins out of Z[0], or back into it.
+void combineFirst(double* data) {
+  const double a = load<double>(data), b = load<double>(data + 1);
+  store<double>(data, b + a);
+  store<double>(data + 1, a - b);
+}
+
+// The work area of a transform: the caller's, rounded up to 32 bytes, or one allocated for the call.
+class WorkArea {
+ public:
+  WorkArea(const ZvksFftSpecReal_64f* spec, uint8_t* caller) {
+    if (spec->workBytes < 1) return;
+    if (caller != nullptr) {
+      area_ = alignUp(caller, 32);
+    } else {
+      area_ = static_cast<uint8_t*>(base_zvksMalloc_8u(spec->workBytes));
+      owned_ = area_ != nullptr;
+      failed_ = !owned_;
+    }
+  }
+  ~WorkArea() {
+    if (owned_) base_zvksFree(area_);
+  }
+  WorkArea(const WorkArea&) = delete;
+  WorkArea& operator=(const WorkArea&) = delete;
+  bool failed() const { return failed_; }
+  Zvks64fc* complex() const { return reinterpret_cast<Zvks64fc*>(area_); }
+
+ private:
+  uint8_t* area_ = nullptr;
+  bool owned_ = false;
+  bool failed_ = false;
+};
+
+// The fixed-size real kernels of this level, entry k for 2^k points.
+struct RealKernelRow {
+  ZvksFftSmallKernel_64f plain[6];
+  ZvksFftSmallKernelScaled_64f scaled[6];
+};
+
+template <Level L>
+constexpr RealKernelRow realKernels(bool forward) {
+  if constexpr (L == Level::n8) {
+    return forward ? RealKernelRow{{n8_ownzvksFftSmall_64f_Order0, n8_ownzvksFftSmall_64f_Order1,
+                                    n8_ownzvksFftFwdSmall_64f_Order2, n8_ownzvksFftFwdSmall_64f_Order3,
+                                    n8_ownzvksFftFwdSmall_64f_Order4, n8_ownzvksFftFwdSmall_64f_Order5},
+                                   {n8_ownzvksFftSmall_64f_Order0_Scaled, n8_ownzvksFftSmall_64f_Order1_Scaled,
+                                    n8_ownzvksFftFwdSmall_64f_Order2_Scaled, n8_ownzvksFftFwdSmall_64f_Order3_Scaled,
+                                    n8_ownzvksFftFwdSmall_64f_Order4_Scaled, n8_ownzvksFftFwdSmall_64f_Order5_Scaled}}
+                   : RealKernelRow{{n8_ownzvksFftSmall_64f_Order0, n8_ownzvksFftSmall_64f_Order1,
+                                    n8_ownzvksFftInvSmall_64f_Order2, n8_ownzvksFftInvSmall_64f_Order3,
+                                    n8_ownzvksFftInvSmall_64f_Order4, n8_ownzvksFftInvSmall_64f_Order5},
+                                   {n8_ownzvksFftSmall_64f_Order0_Scaled, n8_ownzvksFftSmall_64f_Order1_Scaled,
+                                    n8_ownzvksFftInvSmall_64f_Order2_Scaled, n8_ownzvksFftInvSmall_64f_Order3_Scaled,
+                                    n8_ownzvksFftInvSmall_64f_Order4_Scaled, n8_ownzvksFftInvSmall_64f_Order5_Scaled}};
+  } else if constexpr (L == Level::e9) {
+    return forward ? RealKernelRow{{ownzvksFftSmall_64f_Order0, e9_ownzvksFftSmall_64f_Order1,
+                                    e9_ownzvksFftFwdSmall_64f_Order2, e9_ownzvksFftFwdSmall_64f_Order3,
+                                    e9_ownzvksFftFwdSmall_64f_Order4, e9_ownzvksFftFwdSmall_64f_Order5},
+                                   {e9_ownzvksFftSmall_64f_Order0_Scaled, e9_ownzvksFftSmall_64f_Order1_Scaled,
+                                    e9_ownzvksFftFwdSmall_64f_Order2_Scaled, e9_ownzvksFftFwdSmall_64f_Order3_Scaled,
+                                    e9_ownzvksFftFwdSmall_64f_Order4_Scaled, e9_ownzvksFftFwdSmall_64f_Order5_Scaled}}
+                   : RealKernelRow{{ownzvksFftSmall_64f_Order0, e9_ownzvksFftSmall_64f_Order1,
+                                    e9_ownzvksFftInvSmall_64f_Order2, e9_ownzvksFftInvSmall_64f_Order3,
+                                    e9_ownzvksFftInvSmall_64f_Order4, e9_ownzvksFftInvSmall_64f_Order5},
+                                   {e9_ownzvksFftSmall_64f_Order0_Scaled, e9_ownzvksFftSmall_64f_Order1_Scaled,
+                                    e9_ownzvksFftInvSmall_64f_Order2_Scaled, e9_ownzvksFftInvSmall_64f_Order3_Scaled,
+                                    e9_ownzvksFftInvSmall_64f_Order4_Scaled, e9_ownzvksFftInvSmall_64f_Order5_Scaled}};
+  } else {
+    return forward ? RealKernelRow{{ownzvksFftSmall_64f_Order0, ownzvksFftSmall_64f_Order1,
+                                    ownzvksFftFwdSmall_64f_Order2, ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order3),
+                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order4),
+                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order5)},
+                                   {ownzvksFftSmall_64f_Order0_Scaled, ownzvksFftSmall_64f_Order1_Scaled,
+                                    ownzvksFftFwdSmall_64f_Order2_Scaled,
+                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order3_Scaled),
+                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order4_Scaled),
+                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order5_Scaled)}}
+                   : RealKernelRow{
+                         {ownzvksFftSmall_64f_Order0, ownzvksFftSmall_64f_Order1, ownzvksFftInvSmall_64f_Order2,
+                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order3), ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order4),
+                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order5)},
+                         {ownzvksFftSmall_64f_Order0_Scaled, ownzvksFftSmall_64f_Order1_Scaled,
+                          ownzvksFftInvSmall_64f_Order2_Scaled, ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order3_Scaled),
+                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order4_Scaled),
+                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order5_Scaled)}};
+  }
+}
+
+// Runs the fixed-size real kernel of the spec's order, scaled when the direction asks for it.
+void runRealKernel(const ZvksFftSpecReal_64f* spec, const double* src, double* dst, bool forward) {
+  static constexpr RealKernelRow kForward = realKernels<kLevel>(true), kInverse = realKernels<kLevel>(false);
+  const RealKernelRow& row = forward ? kForward : kInverse;
+  if ((forward ? spec->scaleForward : spec->scaleInverse) != 0)
+    row.scaled[spec->order](src, dst, spec->factor);
+  else
+    row.plain[spec->order](src, dst);
+}
+
+ZvksStatus checkArguments(const double* src, const double* dst, const ZvksFftSpecReal_64f* spec) {
+  if (spec == nullptr) return zvksStsNullPointerErr;
+  if (spec->specId != zvksSpecIdFftReal_64f) return zvksStsContextErr;
+  if (src == nullptr || dst == nullptr) return zvksStsNullPointerErr;
+  return zvksStsOk;
+}
+
+}  // namespace
+}  // namespace ZVKS_NS
+
+using namespace ZVKS_NS;
+
+extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInvReal_64f)(const double* pSrc, double* pDst,
+                                                          const ZvksFftSpecReal_64f* pSpec, uint8_t* pWorkBuffer) {
+  if (const ZvksStatus status = checkArguments(pSrc, pDst, pSpec); status != zvksStsOk) return status;
+  const int64_t bigN = int64_t{1} << pSpec->order, n = bigN / 2;
+  if (pSpec->order <= kRealFft64f.lastFixedRealOrder) {
+    toNyquistSecond(pSrc, pDst, bigN);
+    runRealKernel(pSpec, pDst, pDst, false);
+    return zvksStsOk;
+  }
+  WorkArea work(pSpec, pWorkBuffer);
+  if (work.failed()) return zvksStsNoMemoryErr;
+  toNyquistSecond(pSrc, pDst, bigN);
+  combineFirst(pDst);
+  ZVKS_VARIANT(ownzvksFftInvRealSplit_64f)(pDst, pDst, static_cast<int>(n), pSpec->pSplitInv);
+  auto* z = reinterpret_cast<Zvks64fc*>(pDst);
+  ZVKS_VARIANT(ownzvks_cFftInv_64fc)(z, z, n, pSpec->pTwiddles, pSpec->pBitRev, work.complex());
+  if (pSpec->scaleInverse != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
+  return zvksStsOk;
+}
+
+extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftFwdReal_64f)(const double* pSrc, double* pDst,
+                                                          const ZvksFftSpecReal_64f* pSpec, uint8_t* pWorkBuffer) {
+  if (const ZvksStatus status = checkArguments(pSrc, pDst, pSpec); status != zvksStsOk) return status;
+  const int64_t bigN = int64_t{1} << pSpec->order, n = bigN / 2;
+  if (pSpec->order <= kRealFft64f.lastFixedRealOrder) {
+    runRealKernel(pSpec, pSrc, pDst, true);
+    toNyquistLast(pDst, bigN);
+    return zvksStsOk;
+  }
+  WorkArea work(pSpec, pWorkBuffer);
+  if (work.failed()) return zvksStsNoMemoryErr;
+  ZVKS_VARIANT(ownzvks_cFftFwd_64fc)
+  (reinterpret_cast<const Zvks64fc*>(pSrc), reinterpret_cast<Zvks64fc*>(pDst), n, pSpec->pTwiddles, pSpec->pBitRev,
+   work.complex());
+  if (pSpec->scaleForward != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
+  combineFirst(pDst);
+  ZVKS_VARIANT(ownzvksFftFwdRealSplit_64f)(pDst, static_cast<int>(n), pSpec->pSplitFwd);
+  toNyquistLast(pDst, bigN);
+  return zvksStsOk;
+}

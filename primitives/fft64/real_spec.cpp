@@ -1,0 +1,122 @@
+// real_spec.cpp: the inner double real-FFT spec of this level: its size query and its init.
+#include <cmath>
+
+#include "common/memory.h"
+#include "core/zero_copy_fill.h"
+#include "fft32/internal.h"
+#include "fft64/internal.h"
+#include "fft64/levels.h"
+
+namespace ZVKS_NS {
+namespace {
+
+constexpr int kStaticSineOrder = 10;
+constexpr int kHeaderSpecBytes = 168;    // header with its alignment room: the whole spec of the smallest orders
+constexpr int kSpecOverheadBytes = 192;  // header, its alignment room and the step to the first 32-byte boundary
+// Orders whose transforms this build serves: the fixed-size real kernels and the mid-order road (the complex
+// fixed-size kernels between them and the large plan above them are built separately).
+constexpr int kLastServedOrder = kRealFft64f.midToOrder;
+
+constexpr int r32(int64_t bytes) { return static_cast<int>((bytes + 31) & ~int64_t{31}); }
+
+// The reserves that the size query adds for each builder: what it writes, with room for its start's alignment.
+constexpr int bitRevReserve(int64_t n) { return static_cast<int>((4 * (n / 4 + 1) + 35) & ~int64_t{31}); }
+constexpr int complexTwiddleReserve(int64_t n) { return static_cast<int>((16 * n + 47) & ~int64_t{31}); }
+constexpr int sineTableReserve(int64_t bigN) { return static_cast<int>((8 * (bigN / 4) + 39) & ~int64_t{31}); }
+
+bool validFlag(int flag) {
+  return flag == zvksFftNoDiv || flag == zvksFftDivBySqrtN || flag == zvksFftDivFwdByN || flag == zvksFftDivInvByN;
+}
+
+bool served(int order) {
+  return order <= kRealFft64f.lastFixedRealOrder || (order >= kRealFft64f.midFromOrder && order <= kLastServedOrder);
+}
+
+// Bytes of one split twiddle table of a real order.
+int splitTableBytes(int order) {
+  const int64_t n = int64_t{1} << order;
+  if (order >= kRealFft64f.twoLevelSplitFromOrder) return static_cast<int>((16 * (n / 2048) + 8223) & ~int64_t{31});
+  return static_cast<int>((16 * (n / 4) + 31) & ~int64_t{31});
+}
+
+}  // namespace
+}  // namespace ZVKS_NS
+
+using namespace ZVKS_NS;
+
+extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftGetSizeReal_64f)(int order, int flag, int /*hint*/, int* pSpecSize,
+                                                              int* pInitSize, int* pWorkSize) {
+  if (order < 0 || order > 30) return zvksStsOrderErr;
+  if (pSpecSize == nullptr || pInitSize == nullptr || pWorkSize == nullptr) return zvksStsNullPointerErr;
+  if (!validFlag(flag)) return zvksStsFlagErr;
+  if (order > kRealFft64f.maxOrder || !served(order)) return zvksStsOrderErr;
+  if (order <= kRealFft64f.lastFixedRealOrder) {
+    *pSpecSize = kHeaderSpecBytes;
+    *pInitSize = 0;
+    *pWorkSize = 0;
+    return zvksStsOk;
+  }
+  const int64_t n = int64_t{1} << (order - 1), bigN = 2 * n;
+  *pSpecSize = bitRevReserve(n) + complexTwiddleReserve(n) + 2 * splitTableBytes(order) + kSpecOverheadBytes;
+  *pInitSize = order > kStaticSineOrder ? sineTableReserve(bigN) + 32 : 0;
+  *pWorkSize = r32(16 * n) + 32;
+  return zvksStsOk;
+}
+
+extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInitReal_64f)(ZvksFftSpecReal_64f** ppSpec, int order, int flag, int hint,
+                                                           uint8_t* pSpecBuffer, uint8_t* pInitBuffer) {
+  if (ppSpec == nullptr) return zvksStsNullPointerErr;
+  if (order < 0 || order > kRealFft64f.maxOrder || !served(order)) return zvksStsOrderErr;
+  if (pSpecBuffer == nullptr) return zvksStsNullPointerErr;
+  auto* spec = reinterpret_cast<ZvksFftSpecReal_64f*>(alignUp(pSpecBuffer, 32));
+  ZVKS_VARIANT(zvksZero_8u)(reinterpret_cast<uint8_t*>(spec), sizeof(ZvksFftSpecReal_64f));
+  spec->order = order;
+  spec->hint = hint;
+  spec->reserved = 0;
+  const double bigN = static_cast<double>(int64_t{1} << order);
+  switch (flag) {
+    case zvksFftNoDiv:
+      spec->specId = zvksSpecIdFftReal_64f;
+      break;
+    case zvksFftDivBySqrtN:
+      spec->specId = zvksSpecIdFftReal_64f;
+      spec->factor = 1.0 / std::sqrt(bigN);
+      spec->scaleForward = spec->scaleInverse = 1;
+      break;
+    case zvksFftDivFwdByN:
+    case zvksFftDivInvByN:
+      spec->specId = zvksSpecIdFftReal_64f;
+      spec->factor = 1.0 / bigN;
+      (flag == zvksFftDivFwdByN ? spec->scaleForward : spec->scaleInverse) = 1;
+      break;
+    default:
+      spec->specId = 0;
+      return zvksStsFlagErr;
+  }
+  if (order <= kRealFft64f.lastFixedRealOrder) {
+    *ppSpec = spec;
+    return zvksStsOk;
+  }
+  const double* sine = zvksFftSinTable1024_64f;
+  int sineOrder = kStaticSineOrder;
+  if (order > kStaticSineOrder) {
+    if (pInitBuffer == nullptr) return zvksStsNullPointerErr;
+    auto* built = reinterpret_cast<double*>(alignUp(pInitBuffer, 32));
+    ZVKS_VARIANT(ownzvksFftInitSinTable_64f)(order, built);
+    sine = built;
+    sineOrder = order;
+  }
+  const int m = order - 1;
+  auto* bitRev = reinterpret_cast<int32_t*>(spec + 1);
+  spec->pBitRev = bitRev;
+  uint8_t* next = ownzvksFftInitBitRevTable(m, bitRev);
+  spec->pTwiddles = reinterpret_cast<const double*>(next);
+  next = ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(m, sine, sineOrder, next);
+  spec->workBytes = r32(16 * (int64_t{1} << m));
+  spec->pSplitFwd = reinterpret_cast<const double*>(next);
+  next = ZVKS_VARIANT(ownzvksFftInitTwiddlesRealFwd_64f)(order, sine, sineOrder, next);
+  spec->pSplitInv = reinterpret_cast<const double*>(next);
+  ZVKS_VARIANT(ownzvksFftInitTwiddlesRealInv_64f)(order, sine, sineOrder, next);
+  *ppSpec = spec;
+  return zvksStsOk;
+}
