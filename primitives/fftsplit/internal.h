@@ -52,6 +52,23 @@ ZVKS_DECLARE(void, ownzvks_cFftFwdRadix8Final_32f_ReIm,
 ZVKS_DECLARE(void, ownzvks_cFftInvRadix8Final_32f_ReIm,
              (const float* src, float* dstRe, float* dstIm, int64_t subLen, int count, const float* twiddles));
 
+/* Double-precision mid-order transforms of n = 8 or n >= 16 points, natural order in and out; dst may be src.
+ * twiddles: the level's table for n (16-byte aligned); bitRev: the bit-reversal table of order log2(n); work: 16n
+ * bytes, 16-byte aligned. n = 8 reads neither table nor work. The radix-8 first pass turns eighths products first. */
+ZVKS_DECLARE(void, ownzvks_cFftFwd_64f_ReIm,
+             (const double* srcRe, const double* srcIm, double* dstRe, double* dstIm, int n, const double* twiddles,
+              const int32_t* bitRev, double* work));
+ZVKS_DECLARE(void, ownzvks_cFftInv_64f_ReIm,
+             (const double* srcRe, const double* srcIm, double* dstRe, double* dstIm, int n, const double* twiddles,
+              const int32_t* bitRev, double* work));
+
+/* Double-precision block transforms in place (n = 16, 32 or from 128), input in bit-reversed order, result in
+ * natural order, through work (16n bytes, 16-byte aligned). The radix-8 first pass turns eighths sum first. */
+ZVKS_DECLARE(void, ownzvks_cFftFwdBlock_64f_ReIm,
+             (double* dataRe, double* dataIm, int64_t n, const double* twiddles, double* work));
+ZVKS_DECLARE(void, ownzvks_cFftInvBlock_64f_ReIm,
+             (double* dataRe, double* dataIm, int64_t n, const double* twiddles, double* work));
+
 /* Tile moves of split-format doubles: rows x cols points (cols a positive multiple of 4), row stride `stride`
  * doubles, to and from a contiguous 16-byte aligned work area in runs of two points (two real parts, then their
  * two imaginary parts), row after row. Only the tile's elements of the arrays are touched. */
