@@ -232,22 +232,30 @@ void sub8Columns32fc(const float* x, float* dst, int64_t n, const float* twiddle
   sub8Columns32<D>(InterleavedSource<float, 4>{x}, v, dst, n, twiddles, bitRev);
 }
 
-// The final twiddled radix-8 pass over eight column spectra (split layout, column c at 2 c n floats): positions
-// 0 .. count - 1 of every output row q go to element k + q n of the sink.
-template <Dir D, typename Sink>
-void radix8Final32(const float* src, Sink sink, int64_t n, int64_t count, const float* twiddles) {
-  using L4 = Lanes<float, 4>;
-  const EighthConstants<float, 4> eighth{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
-  for (int64_t k = 0; k < count; k += 4, twiddles += 56) {
-    L4 in[8], out[8];
+// The final twiddled radix-8 pass over eight column spectra (split layout of one vector's lanes, column c at
+// 2 c n values): positions 0 .. count - 1 of every output row q go to element k + q n of the sink. The twiddles
+// come in records of W positions (W = kLanes<T>), seven pairs each.
+template <Dir D, typename T, typename Sink>
+void radix8Final(const T* src, Sink sink, int64_t n, int64_t count, const T* twiddles,
+                 EighthConstants<T, kLanes<T>> eighth) {
+  constexpr int W = kLanes<T>;
+  using L = Lanes<T, W>;
+  for (int64_t k = 0; k < count; k += W, twiddles += 14 * W) {
+    L in[8], out[8];
     for (int slot = 0; slot < 8; ++slot) {
       const int c = residueOf<8>(slot);
-      const L4 y = Io<float, 4>::split(src + 2 * (c * n + k));
-      in[slot] = c == 0 ? y : twiddle<D>(y, Io<float, 4>::split(twiddles + 8 * (c - 1)));
+      const L y = Io<T, W>::split(src + 2 * (c * n + k));
+      in[slot] = c == 0 ? y : twiddle<D>(y, Io<T, W>::split(twiddles + 2 * W * (c - 1)));
     }
     butterfly8<D, Eighth::multiplyThenSum>(in, out, eighth.r, eighth.negR);
     for (int q = 0; q < 8; ++q) sink(k + q * n, out[q]);
   }
+}
+
+template <Dir D, typename Sink>
+void radix8Final32(const float* src, Sink sink, int64_t n, int64_t count, const float* twiddles) {
+  radix8Final<D>(src, sink, n, count, twiddles,
+                 EighthConstants<float, 4>{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)});
 }
 
 template <Dir D>

@@ -92,4 +92,55 @@ void block64f(double* dataRe, double* dataIm, int64_t n, const double* twiddles,
   planPasses64<Lv, D>(plan, work, ReImSink<double>{dataRe, dataIm}, n, twiddles);
 }
 
+// Decimation-by-8 sub-transforms of two neighbouring stride-8 sequences at once, one in each lane: lane l takes
+// x[8m + l], m < n, from the split-format arrays; the even sequence's transform goes to dst, the odd one's 2n
+// doubles further, both in pair-split units. The first pass turns eighths products first; the passes of the
+// slot-2/4 plan follow in place.
+template <Dir D, int R>
+void sub8FirstPass64(const double* re, const double* im, double* dst, int64_t n, const int32_t* bitRev) {
+  using L2 = Lanes<double, 2>;
+  const Vec<double, 2> r = Io<double, 2>::splat(kHalfRoot64fLow), negR = Io<double, 2>::splat(-kHalfRoot64fLow);
+  const int64_t stride = n / R;
+  for (int64_t b = 0; b < n / R; ++b) {
+    const int64_t s = b == 0 ? 0 : bitRev[b * (R / 4)] / 2;
+    L2 in[R], out[R];
+    for (int k = 0; k < R; ++k) {
+      const int64_t e = 8 * (s + residueOf<R>(k) * stride);
+      in[k] = {Io<double, 2>::run(re + e), Io<double, 2>::run(im + e)};
+    }
+    if constexpr (R == 4)
+      butterfly4<D>(in, out);
+    else
+      butterfly8<D, Eighth::multiplyThenSum>(in, out, r, negR);
+    // Outputs p and p + 1 of a lane form one unit of that lane's transform.
+    for (int p = 0; p < R; p += 2) {
+      simd::F64x2 parts[2] = {out[p].re, out[p + 1].re}, imags[2] = {out[p].im, out[p + 1].im};
+      Io<double, 2>::transpose(parts);
+      Io<double, 2>::transpose(imags);
+      for (int lane = 0; lane < 2; ++lane)
+        Io<double, 2>::storeSplit(dst + 2 * (lane * n + R * b + p), L2{parts[lane], imags[lane]});
+    }
+  }
+}
+
+template <Dir D>
+void sub8Pair64f(const double* re, const double* im, double* dst, int64_t n, const double* twiddles,
+                 const int32_t* bitRev) {
+  const PassPlan plan = passPlan<double, Level::u8>(orderOf(n));
+  if (plan.first == 4)
+    sub8FirstPass64<D, 4>(re, im, dst, n, bitRev);
+  else
+    sub8FirstPass64<D, 8>(re, im, dst, n, bitRev);
+  for (int lane = 0; lane < 2; ++lane)
+    planPasses64<Level::u8, D>(plan, dst + 2 * lane * n, SplitSink<double, 2>{dst + 2 * lane * n}, n, twiddles);
+}
+
+// The final radix-8 pass of N = 8n points over `count` columns from the column that src, dst and twiddles point at.
+template <Dir D>
+void radix8Final64f(const double* src, double* dstRe, double* dstIm, int64_t n, int64_t count, const double* twiddles) {
+  radix8Final<D>(
+      src, ReImSink<double>{dstRe, dstIm}, n, count, twiddles,
+      EighthConstants<double, 2>{Io<double, 2>::splat(kHalfRoot64fLow), Io<double, 2>::splat(-kHalfRoot64fLow)});
+}
+
 }  // namespace ZVKS_NS::fft

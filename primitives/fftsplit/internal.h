@@ -69,6 +69,26 @@ ZVKS_DECLARE(void, ownzvks_cFftFwdBlock_64f_ReIm,
 ZVKS_DECLARE(void, ownzvks_cFftInvBlock_64f_ReIm,
              (double* dataRe, double* dataIm, int64_t n, const double* twiddles, double* work));
 
+/* Double-precision decimation-by-8 sub-transforms of two neighbouring stride-8 sequences (the slot-2/4 plan):
+ * lane l takes srcRe[8j + l] + i srcIm[8j + l], j < n (n >= 16); dst (16-byte aligned, apart from the sources)
+ * receives the n-point transform of lane 0 and then that of lane 1, 2n doubles each in runs of two points. Tables
+ * of order log2(n). Calls at the arrays plus 2c with dst plus 4nc, c = 0 .. 3, give the eight sub-transforms of
+ * N = 8n points. */
+ZVKS_DECLARE(void, ownzvks_cFftFwdSub8_64f_ReIm,
+             (const double* srcRe, const double* srcIm, double* dst, int64_t n, const double* twiddles,
+              const int32_t* bitRev));
+ZVKS_DECLARE(void, ownzvks_cFftInvSub8_64f_ReIm,
+             (const double* srcRe, const double* srcIm, double* dst, int64_t n, const double* twiddles,
+              const int32_t* bitRev));
+
+/* The final radix-8 pass of N = 8n points over `count` columns (even) from column j0 (even): src is the
+ * sub-transforms' buffer plus 2 j0 doubles, dstRe and dstIm the result arrays plus j0 (row p at p n), twiddles
+ * the final-pass table (records of two columns, seven twiddles each) plus 14 j0 doubles. */
+ZVKS_DECLARE(void, ownzvks_cFftFwdRadix8Final_64f_ReIm,
+             (const double* src, double* dstRe, double* dstIm, int64_t n, int count, const double* twiddles));
+ZVKS_DECLARE(void, ownzvks_cFftInvRadix8Final_64f_ReIm,
+             (const double* src, double* dstRe, double* dstIm, int64_t n, int count, const double* twiddles));
+
 /* Tile moves of split-format doubles: rows x cols points (cols a positive multiple of 4), row stride `stride`
  * doubles, to and from a contiguous 16-byte aligned work area in runs of two points (two real parts, then their
  * two imaginary parts), row after row. Only the tile's elements of the arrays are touched. */

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -165,6 +166,90 @@ TEST(Split64f, EightPointImpulseShowsTheLowRootOfOneHalf) {
     EXPECT_EQ(std::bit_cast<uint64_t>(im[1]), kR | 0x8000000000000000u) << m.level;
     EXPECT_EQ(std::bit_cast<uint64_t>(re[7]), kR) << m.level;
     EXPECT_EQ(std::bit_cast<uint64_t>(im[7]), kR) << m.level;
+  }
+}
+
+using Sub8 = void(const double*, const double*, double*, int64_t, const double*, const int32_t*);
+using Final = void(const double*, double*, double*, int64_t, int, const double*);
+
+// The final pass's table by its formula (no builder makes it yet): per column pair j, j + 1 and t = 1 .. 7 the
+// cosines and then the negated sines of 2 pi t j / N.
+std::vector<double> finalTwiddles(size_t big) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  std::vector<double> table;
+  for (size_t j = 0; j < big / 8; j += 2)
+    for (int t = 1; t <= 7; ++t) {
+      const long double a0 = 2 * pi * t * j / big, a1 = 2 * pi * t * (j + 1) / big;
+      for (long double v : {cosl(a0), cosl(a1), -sinl(a0), -sinl(a1)}) table.push_back(static_cast<double>(v));
+    }
+  return table;
+}
+
+// Four sub-transform calls and the final pass give the N-point transform within eps log2(N); misaligned sources,
+// misaligned destinations and column ranges give the same bits.
+TEST(Split64f, DecimationByEightPathAtBothLevels) {
+  const struct {
+    const char* level;
+    Sub8* sub8[2];
+    Final* final[2];
+    Builder* twiddles;
+  } members[] = {{"u8",
+                  {u8_ownzvks_cFftFwdSub8_64f_ReIm, u8_ownzvks_cFftInvSub8_64f_ReIm},
+                  {u8_ownzvks_cFftFwdRadix8Final_64f_ReIm, u8_ownzvks_cFftInvRadix8Final_64f_ReIm},
+                  u8_ownzvksFftInitTwiddles_64fc},
+                 {"y8",
+                  {y8_ownzvks_cFftFwdSub8_64f_ReIm, y8_ownzvks_cFftInvSub8_64f_ReIm},
+                  {y8_ownzvks_cFftFwdRadix8Final_64f_ReIm, y8_ownzvks_cFftInvRadix8Final_64f_ReIm},
+                  y8_ownzvksFftInitTwiddles_64fc}};
+  for (int c = 7; c <= kLastOrder; ++c) {
+    const size_t big = size_t{1} << c;
+    const int64_t n = static_cast<int64_t>(big / 8);
+    std::mt19937 rng(300 + c);
+    std::uniform_real_distribution<double> dist(-1.0, 1.0);
+    std::vector<double> re(big), im(big);
+    std::vector<Cld> x(big);
+    for (size_t k = 0; k < big; ++k) {
+      re[k] = dist(rng);
+      im[k] = dist(rng);
+      x[k] = Cld(re[k], im[k]);
+    }
+    const std::vector<Cld> want[2] = {zvks_test::referenceDft(x, -1), zvks_test::referenceDft(x, 1)};
+    const std::vector<double> table = finalTwiddles(big);
+    Aligned<double> finalTable(table.size());
+    std::memcpy(finalTable.data(), table.data(), 8 * table.size());
+    for (const auto& m : members) {
+      if (!zvks_test::levelRunnable(m.level)) continue;
+      const Tables tables(c - 3, m.twiddles);
+      for (int dir = 0; dir < 2; ++dir) {
+        SCOPED_TRACE(testing::Message() << m.level << " order " << c << (dir ? " inverse" : " forward"));
+        Aligned<double> spectra(2 * big), again(2 * big), outRe(big), outIm(big);
+        for (int q = 0; q < 4; ++q)
+          m.sub8[dir](re.data() + 2 * q, im.data() + 2 * q, spectra.data() + 4 * n * q, n, tables.twiddles.data(),
+                      tables.bitRev.data());
+        m.final[dir](spectra.data(), outRe.data(), outIm.data(), n, static_cast<int>(n), finalTable.data());
+        std::vector<Cld> got(big);
+        for (size_t k = 0; k < big; ++k) got[k] = Cld(outRe.data()[k], outIm.data()[k]);
+        EXPECT_LE(zvks_test::relativeRms(got, want[dir]), kEps64f * c);
+        const std::vector<double> gotRe(outRe.data(), outRe.data() + big), gotIm(outIm.data(), outIm.data() + big);
+
+        Guarded<double> srcRe(re, 8), srcIm(im, 24);
+        for (int q = 0; q < 4; ++q)
+          m.sub8[dir](srcRe.data() + 2 * q, srcIm.data() + 2 * q, again.data() + 4 * n * q, n, tables.twiddles.data(),
+                      tables.bitRev.data());
+        EXPECT_EQ(std::memcmp(spectra.data(), again.data(), 16 * big), 0) << "misaligned sources";
+
+        Guarded<double> dstRe(big, 8), dstIm(big, 40);
+        const int64_t starts[] = {0, 2, n / 2, n};
+        for (int r = 0; r < 3; ++r) {
+          const int64_t j0 = starts[r];
+          m.final[dir](spectra.data() + 2 * j0, dstRe.data() + j0, dstIm.data() + j0, n,
+                       static_cast<int>(starts[r + 1] - j0), finalTable.data() + 14 * j0);
+        }
+        EXPECT_TRUE(sameBits(gotRe, dstRe.values().data()) && sameBits(gotIm, dstIm.values().data()))
+            << "column ranges";
+        EXPECT_TRUE(dstRe.guardsIntact() && dstIm.guardsIntact());
+      }
+    }
   }
 }
 
