@@ -68,11 +68,10 @@ typedef struct {
 #include "zvks/core.h"
 #include "zvks/divide.h"
 #include "zvks/fft32.h"
+#include "zvks/fft64.h"
 #include "zvks/logarithm.h"
 #include "zvks/magnitude.h"
 #include "zvks/sqrt.h"
-#include "zvks/fft32.h"
-#include "zvks/fft64.h"
 #include "zvks/stats.h"
 
 #endif /* ZVKS_H */
