@@ -6,6 +6,7 @@
 #include "core/allocator.h"
 #include "fft64/internal.h"
 #include "fft64/levels.h"
+#include "fft64/small_kernels.h"
 
 namespace ZVKS_NS {
 namespace {
@@ -62,6 +63,71 @@ class WorkArea {
   bool failed_ = false;
 };
 
+// The fixed-size real kernels of this level, entry k for 2^k points.
+struct RealKernelRow {
+  ZvksFftSmallKernel_64f plain[6];
+  ZvksFftSmallKernelScaled_64f scaled[6];
+};
+
+template <Level L>
+constexpr RealKernelRow realKernels(bool forward) {
+  if constexpr (L == Level::n8) {
+    return forward ? RealKernelRow{{n8_ownzvksFftSmall_64f_Order0, n8_ownzvksFftSmall_64f_Order1,
+                                    n8_ownzvksFftFwdSmall_64f_Order2, n8_ownzvksFftFwdSmall_64f_Order3,
+                                    n8_ownzvksFftFwdSmall_64f_Order4, n8_ownzvksFftFwdSmall_64f_Order5},
+                                   {n8_ownzvksFftSmall_64f_Order0_Scaled, n8_ownzvksFftSmall_64f_Order1_Scaled,
+                                    n8_ownzvksFftFwdSmall_64f_Order2_Scaled, n8_ownzvksFftFwdSmall_64f_Order3_Scaled,
+                                    n8_ownzvksFftFwdSmall_64f_Order4_Scaled, n8_ownzvksFftFwdSmall_64f_Order5_Scaled}}
+                   : RealKernelRow{{n8_ownzvksFftSmall_64f_Order0, n8_ownzvksFftSmall_64f_Order1,
+                                    n8_ownzvksFftInvSmall_64f_Order2, n8_ownzvksFftInvSmall_64f_Order3,
+                                    n8_ownzvksFftInvSmall_64f_Order4, n8_ownzvksFftInvSmall_64f_Order5},
+                                   {n8_ownzvksFftSmall_64f_Order0_Scaled, n8_ownzvksFftSmall_64f_Order1_Scaled,
+                                    n8_ownzvksFftInvSmall_64f_Order2_Scaled, n8_ownzvksFftInvSmall_64f_Order3_Scaled,
+                                    n8_ownzvksFftInvSmall_64f_Order4_Scaled, n8_ownzvksFftInvSmall_64f_Order5_Scaled}};
+  } else if constexpr (L == Level::e9) {
+    return forward ? RealKernelRow{{ownzvksFftSmall_64f_Order0, e9_ownzvksFftSmall_64f_Order1,
+                                    e9_ownzvksFftFwdSmall_64f_Order2, e9_ownzvksFftFwdSmall_64f_Order3,
+                                    e9_ownzvksFftFwdSmall_64f_Order4, e9_ownzvksFftFwdSmall_64f_Order5},
+                                   {e9_ownzvksFftSmall_64f_Order0_Scaled, e9_ownzvksFftSmall_64f_Order1_Scaled,
+                                    e9_ownzvksFftFwdSmall_64f_Order2_Scaled, e9_ownzvksFftFwdSmall_64f_Order3_Scaled,
+                                    e9_ownzvksFftFwdSmall_64f_Order4_Scaled, e9_ownzvksFftFwdSmall_64f_Order5_Scaled}}
+                   : RealKernelRow{{ownzvksFftSmall_64f_Order0, e9_ownzvksFftSmall_64f_Order1,
+                                    e9_ownzvksFftInvSmall_64f_Order2, e9_ownzvksFftInvSmall_64f_Order3,
+                                    e9_ownzvksFftInvSmall_64f_Order4, e9_ownzvksFftInvSmall_64f_Order5},
+                                   {e9_ownzvksFftSmall_64f_Order0_Scaled, e9_ownzvksFftSmall_64f_Order1_Scaled,
+                                    e9_ownzvksFftInvSmall_64f_Order2_Scaled, e9_ownzvksFftInvSmall_64f_Order3_Scaled,
+                                    e9_ownzvksFftInvSmall_64f_Order4_Scaled, e9_ownzvksFftInvSmall_64f_Order5_Scaled}};
+  } else {
+    return forward ? RealKernelRow{{ownzvksFftSmall_64f_Order0, ownzvksFftSmall_64f_Order1,
+                                    ownzvksFftFwdSmall_64f_Order2, ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order3),
+                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order4),
+                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order5)},
+                                   {ownzvksFftSmall_64f_Order0_Scaled, ownzvksFftSmall_64f_Order1_Scaled,
+                                    ownzvksFftFwdSmall_64f_Order2_Scaled,
+                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order3_Scaled),
+                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order4_Scaled),
+                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order5_Scaled)}}
+                   : RealKernelRow{
+                         {ownzvksFftSmall_64f_Order0, ownzvksFftSmall_64f_Order1, ownzvksFftInvSmall_64f_Order2,
+                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order3), ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order4),
+                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order5)},
+                         {ownzvksFftSmall_64f_Order0_Scaled, ownzvksFftSmall_64f_Order1_Scaled,
+                          ownzvksFftInvSmall_64f_Order2_Scaled, ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order3_Scaled),
+                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order4_Scaled),
+                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order5_Scaled)}};
+  }
+}
+
+// Runs the fixed-size real kernel of the spec's order, scaled when the direction asks for it.
+void runRealKernel(const ZvksFftSpecReal_64f* spec, const double* src, double* dst, bool forward) {
+  static constexpr RealKernelRow kForward = realKernels<kLevel>(true), kInverse = realKernels<kLevel>(false);
+  const RealKernelRow& row = forward ? kForward : kInverse;
+  if ((forward ? spec->scaleForward : spec->scaleInverse) != 0)
+    row.scaled[spec->order](src, dst, spec->factor);
+  else
+    row.plain[spec->order](src, dst);
+}
+
 ZvksStatus checkArguments(const double* src, const double* dst, const ZvksFftSpecReal_64f* spec) {
   if (spec == nullptr) return zvksStsNullPointerErr;
   if (spec->specId != zvksSpecIdFftReal_64f) return zvksStsContextErr;
@@ -78,6 +144,11 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInvReal_64f)(const double* pSrc, do
                                                           const ZvksFftSpecReal_64f* pSpec, uint8_t* pWorkBuffer) {
   if (const ZvksStatus status = checkArguments(pSrc, pDst, pSpec); status != zvksStsOk) return status;
   const int64_t bigN = int64_t{1} << pSpec->order, n = bigN / 2;
+  if (pSpec->order <= kRealFft64f.lastFixedRealOrder) {
+    toNyquistSecond(pSrc, pDst, bigN);
+    runRealKernel(pSpec, pDst, pDst, false);
+    return zvksStsOk;
+  }
   WorkArea work(pSpec, pWorkBuffer);
   if (work.failed()) return zvksStsNoMemoryErr;
   toNyquistSecond(pSrc, pDst, bigN);
@@ -93,6 +164,11 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftFwdReal_64f)(const double* pSrc, do
                                                           const ZvksFftSpecReal_64f* pSpec, uint8_t* pWorkBuffer) {
   if (const ZvksStatus status = checkArguments(pSrc, pDst, pSpec); status != zvksStsOk) return status;
   const int64_t bigN = int64_t{1} << pSpec->order, n = bigN / 2;
+  if (pSpec->order <= kRealFft64f.lastFixedRealOrder) {
+    runRealKernel(pSpec, pSrc, pDst, true);
+    toNyquistLast(pDst, bigN);
+    return zvksStsOk;
+  }
   WorkArea work(pSpec, pWorkBuffer);
   if (work.failed()) return zvksStsNoMemoryErr;
   ZVKS_VARIANT(ownzvks_cFftFwd_64fc)

@@ -13,9 +13,8 @@ namespace {
 constexpr int kStaticSineOrder = 10;
 constexpr int kHeaderSpecBytes = 168;    // header with its alignment room: the whole spec of the smallest orders
 constexpr int kSpecOverheadBytes = 192;  // header, its alignment room and the step to the first 32-byte boundary
-// Orders whose transforms this build serves: the mid-order road (the fixed-size kernels below it and the large
-// plan above it are built separately).
-constexpr int kFirstServedOrder = kRealFft64f.midFromOrder;
+// Orders whose transforms this build serves: the fixed-size real kernels and the mid-order road (the complex
+// fixed-size kernels between them and the large plan above them are built separately).
 constexpr int kLastServedOrder = kRealFft64f.midToOrder;
 
 constexpr int r32(int64_t bytes) { return static_cast<int>((bytes + 31) & ~int64_t{31}); }
@@ -29,7 +28,9 @@ bool validFlag(int flag) {
   return flag == zvksFftNoDiv || flag == zvksFftDivBySqrtN || flag == zvksFftDivFwdByN || flag == zvksFftDivInvByN;
 }
 
-bool served(int order) { return order >= kFirstServedOrder && order <= kLastServedOrder; }
+bool served(int order) {
+  return order <= kRealFft64f.lastFixedRealOrder || (order >= kRealFft64f.midFromOrder && order <= kLastServedOrder);
+}
 
 // Bytes of one split twiddle table of a real order.
 int splitTableBytes(int order) {
@@ -49,6 +50,12 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftGetSizeReal_64f)(int order, int fla
   if (pSpecSize == nullptr || pInitSize == nullptr || pWorkSize == nullptr) return zvksStsNullPointerErr;
   if (!validFlag(flag)) return zvksStsFlagErr;
   if (order > kRealFft64f.maxOrder || !served(order)) return zvksStsOrderErr;
+  if (order <= kRealFft64f.lastFixedRealOrder) {
+    *pSpecSize = kHeaderSpecBytes;
+    *pInitSize = 0;
+    *pWorkSize = 0;
+    return zvksStsOk;
+  }
   const int64_t n = int64_t{1} << (order - 1), bigN = 2 * n;
   *pSpecSize = bitRevReserve(n) + complexTwiddleReserve(n) + 2 * splitTableBytes(order) + kSpecOverheadBytes;
   *pInitSize = order > kStaticSineOrder ? sineTableReserve(bigN) + 32 : 0;
@@ -85,6 +92,10 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInitReal_64f)(ZvksFftSpecReal_64f**
     default:
       spec->specId = 0;
       return zvksStsFlagErr;
+  }
+  if (order <= kRealFft64f.lastFixedRealOrder) {
+    *ppSpec = spec;
+    return zvksStsOk;
   }
   const double* sine = zvksFftSinTable1024_64f;
   int sineOrder = kStaticSineOrder;

@@ -63,6 +63,12 @@ TEST(RealFft32s, SizesOfThePublicAndInnerSpecs) {
     EXPECT_EQ(i, c.init) << c.order;
     EXPECT_EQ(w, c.work) << c.order;
   }
+  for (int order = 0; order <= 5; ++order) {
+    ASSERT_EQ(zvksFftGetSizeReal_32s(order, zvksFftDivBySqrtN, 0, &s, &i, &w), zvksStsOk);
+    EXPECT_EQ(s, 232);
+    EXPECT_EQ(i, 0);
+    EXPECT_EQ(w, 8 * (1 << order) + 48);
+  }
   ASSERT_EQ(zvksFftGetSizeReal_32s(7, zvksFftNoDiv, 0, &s, &i, &w), zvksStsOk);
   EXPECT_EQ(s, 2368 + 64);
   EXPECT_EQ(i, 0);
@@ -181,7 +187,7 @@ TEST(RealFft64f, AccurateInBothDirectionsForEveryFlag) {
 TEST(RealFft32s, IntegerResultsWithinOneOfTheExactTransform) {
   std::mt19937 rng(12);
   std::uniform_int_distribution<int32_t> dist(-(1 << 28), 1 << 28);
-  for (int order : {7, 12, 15}) {
+  for (int order : {0, 1, 3, 5, 7, 12, 15}) {
     const size_t n = size_t{1} << order;
     std::vector<int32_t> x(n);
     for (int32_t& v : x) v = dist(rng);
@@ -239,7 +245,7 @@ TEST(RealFft32s, PlacementWorkAndThreadsDoNotChangeBits) {
 }
 
 TEST(RealFft32s, PinnedImpulsesSaturationAndScale) {
-  for (int order : {7, 12}) {
+  for (int order : {2, 5, 7, 12}) {
     const size_t n = size_t{1} << order;
     std::vector<int32_t> x(n, 0);
     x[0] = 123456789;
@@ -252,6 +258,16 @@ TEST(RealFft32s, PinnedImpulsesSaturationAndScale) {
       EXPECT_EQ(y, want) << order;
     }
   }
+  // One point: the value times 2^-scale, ties to even; saturation at a negative scale. Two points: (a + b, a - b).
+  Spec32s single(0, zvksFftNoDiv);
+  EXPECT_EQ(run(zvksFftFwdReal_32s_Sfs, single, {3}, 1, 0), std::vector<int32_t>{2});
+  EXPECT_EQ(run(zvksFftInvReal_32s_Sfs, single, {5}, 1, 0), std::vector<int32_t>{2});
+  EXPECT_EQ(run(zvksFftFwdReal_32s_Sfs, single, {-3}, 1, 0), std::vector<int32_t>{-2});
+  EXPECT_EQ(run(zvksFftFwdReal_32s_Sfs, single, {1 << 30}, -1, 0), std::vector<int32_t>{2147483647});
+  EXPECT_EQ(run(zvksFftFwdReal_32s_Sfs, single, {-(1 << 30)}, -1, 0), std::vector<int32_t>{-2147483647 - 1});
+  Spec32s pair(1, zvksFftNoDiv);
+  EXPECT_EQ(run(zvksFftFwdReal_32s_Sfs, pair, {7, 3}, 0, 0), (std::vector<int32_t>{10, 4}));
+  EXPECT_EQ(run(zvksFftInvReal_32s_Sfs, pair, {7, 3}, 0, 0), (std::vector<int32_t>{10, 4}));
   Spec32s spec(12, zvksFftDivInvByN);
   std::vector<int32_t> x(4096, 2147483647);
   std::vector<int32_t> y = run(zvksFftFwdReal_32s_Sfs, spec, x, 0, 0);

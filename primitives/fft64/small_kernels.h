@@ -1,0 +1,38 @@
+/* small_kernels.h: the fixed-size real transforms of 1 to 32 points, plain and scaled. Valid C.
+ *
+ * Forward kernels turn 2^k samples into a Nyquist-second spectrum (R0, R(N/2), R1, I1, ...), inverse kernels the
+ * reverse, without normalisation; a scaled kernel multiplies its first-stage values by factor. src may equal dst;
+ * nothing is checked. The kernels of 1, 2 and 4 points are one routine for the base, u8 and y8 levels. */
+#ifndef ZVKS_FFT64_SMALL_KERNELS_H
+#define ZVKS_FFT64_SMALL_KERNELS_H
+
+#include "common/variant.h"
+
+typedef void (*ZvksFftSmallKernel_64f)(const double* src, double* dst);
+typedef void (*ZvksFftSmallKernelScaled_64f)(const double* src, double* dst, double factor);
+
+#define ZVKS_FFT64_SMALL_SHARED(prefix)                                                                      \
+  ZVKS_EXTERN_C void prefix##ownzvksFftSmall_64f_Order0(const double* src, double* dst);                     \
+  ZVKS_EXTERN_C void prefix##ownzvksFftSmall_64f_Order0_Scaled(const double* src, double* dst, double f);    \
+  ZVKS_EXTERN_C void prefix##ownzvksFftSmall_64f_Order1(const double* src, double* dst);                     \
+  ZVKS_EXTERN_C void prefix##ownzvksFftSmall_64f_Order1_Scaled(const double* src, double* dst, double f);    \
+  ZVKS_EXTERN_C void prefix##ownzvksFftFwdSmall_64f_Order2(const double* src, double* dst);                  \
+  ZVKS_EXTERN_C void prefix##ownzvksFftFwdSmall_64f_Order2_Scaled(const double* src, double* dst, double f); \
+  ZVKS_EXTERN_C void prefix##ownzvksFftInvSmall_64f_Order2(const double* src, double* dst);                  \
+  ZVKS_EXTERN_C void prefix##ownzvksFftInvSmall_64f_Order2_Scaled(const double* src, double* dst, double f);
+ZVKS_FFT64_SMALL_SHARED()
+ZVKS_FFT64_SMALL_SHARED(n8_)
+ZVKS_FFT64_SMALL_SHARED(e9_)
+#undef ZVKS_FFT64_SMALL_SHARED
+
+#define ZVKS_FFT64_SMALL_LEVELED(order)                                                                         \
+  ZVKS_DECLARE(void, ownzvksFftFwdSmall_64f_Order##order, (const double* src, double* dst));                    \
+  ZVKS_DECLARE(void, ownzvksFftFwdSmall_64f_Order##order##_Scaled, (const double* src, double* dst, double f)); \
+  ZVKS_DECLARE(void, ownzvksFftInvSmall_64f_Order##order, (const double* src, double* dst));                    \
+  ZVKS_DECLARE(void, ownzvksFftInvSmall_64f_Order##order##_Scaled, (const double* src, double* dst, double f));
+ZVKS_FFT64_SMALL_LEVELED(3)
+ZVKS_FFT64_SMALL_LEVELED(4)
+ZVKS_FFT64_SMALL_LEVELED(5)
+#undef ZVKS_FFT64_SMALL_LEVELED
+
+#endif

@@ -1,0 +1,98 @@
+// small_kernels_test.cpp: the fixed-size real transforms of 1 to 32 points, through the inner spec and pinned.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "fft64/internal.h"
+#include "fft64/small_kernels.h"
+#include "reference.h"
+
+namespace {
+
+constexpr int kFlags[] = {zvksFftDivFwdByN, zvksFftDivInvByN, zvksFftDivBySqrtN, zvksFftNoDiv};
+
+uint64_t bits(double x) { return std::bit_cast<uint64_t>(x); }
+
+TEST(SmallRealKernels, AccurateInPlaceAndScaledAtEveryOrder) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  for (int order = 0; order <= 5; ++order) {
+    const size_t n = size_t{1} << order;
+    std::vector<double> x(n);
+    for (double& v : x) v = dist(rng);
+    const std::vector<long double> xl(x.begin(), x.end());
+    for (int flag : kFlags) {
+      SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
+      int specBytes, initBytes, workBytes;
+      ASSERT_EQ(base_ownzvksFftGetSizeReal_64f(order, flag, 0, &specBytes, &initBytes, &workBytes), zvksStsOk);
+      EXPECT_EQ(specBytes, 168);
+      EXPECT_EQ(initBytes + workBytes, 0);
+      std::vector<uint8_t> buffer(specBytes);
+      ZvksFftSpecReal_64f* spec = nullptr;
+      ASSERT_EQ(base_ownzvksFftInitReal_64f(&spec, order, flag, 0, buffer.data(), nullptr), zvksStsOk);
+      const long double root = sqrtl(static_cast<long double>(n));
+      const long double fwdScale = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
+      const long double invScale = flag == 2 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
+      const long double bound = 2.0L * (order == 0 ? 1 : order) * 0x1p-53L;
+      for (const bool forward : {true, false}) {
+        std::vector<long double> want = forward ? fft64_test::realForward(xl) : fft64_test::realInverse(xl);
+        for (long double& v : want) v *= forward ? fwdScale : invScale;
+        std::vector<double> y(n), z(x);
+        const auto run = forward ? base_ownzvksFftFwdReal_64f : base_ownzvksFftInvReal_64f;
+        ASSERT_EQ(run(x.data(), y.data(), spec, nullptr), zvksStsOk);
+        ASSERT_EQ(run(z.data(), z.data(), spec, nullptr), zvksStsOk);
+        EXPECT_EQ(z, y);
+        EXPECT_LE(fft64_test::relativeL2(y, want), bound) << forward;
+      }
+    }
+  }
+}
+
+TEST(SmallRealKernels, PinnedImpulsesHoldTheConstantsAndGroupings) {
+  // Forward 8 points of x1 = 1: R1 = d0 + sqrt(1/2) (d1 - d3), the nearest double to sqrt(1/2).
+  std::vector<double> x(8, 0.0), y(8);
+  x[1] = 1.0;
+  base_ownzvksFftFwdSmall_64f_Order3(x.data(), y.data());
+  EXPECT_EQ(bits(y[2]), 0x3FE6A09E667F3BCDu);
+  EXPECT_EQ(bits(y[3]), 0xBFE6A09E667F3BCDu);
+  // Inverse 8 points of I1 = 1: x1 = sqrt(2) (m1 - P1) = -sqrt(2).
+  std::vector<double> s(8, 0.0);
+  s[3] = 1.0;
+  base_ownzvksFftInvSmall_64f_Order3(s.data(), y.data());
+  EXPECT_EQ(bits(y[1]), 0xBFF6A09E667F3BCDu);
+  EXPECT_EQ(y[2], -2.0);
+  // Forward 32 points of x1 = 1: X1 = (cos pi/16, -sin pi/16) with sin pi/16 one unit below the nearest double.
+  std::vector<double> x32(32, 0.0), y32(32);
+  x32[1] = 1.0;
+  base_ownzvksFftFwdSmall_64f_Order5(x32.data(), y32.data());
+  EXPECT_EQ(bits(y32[2]), 0x3FEF6297CFF75CB0u);
+  EXPECT_EQ(bits(y32[3]), 0xBFC8F8B83C69A60Au);
+  // Scaled 1- and 2-point kernels; the plain 1-point kernel copies bits, a NaN included.
+  const double nan = std::bit_cast<double>(uint64_t{0x7FF8000000000123u});
+  double one = 0.0;
+  ownzvksFftSmall_64f_Order0(&nan, &one);
+  EXPECT_EQ(bits(one), bits(nan));
+  const double three = 3.0;
+  ownzvksFftSmall_64f_Order0_Scaled(&three, &one, 0.25);
+  EXPECT_EQ(one, 0.75);
+  double pair[2] = {5.0, 2.0};
+  ownzvksFftSmall_64f_Order1_Scaled(pair, pair, 0.5);
+  EXPECT_EQ(pair[0], 3.5);
+  EXPECT_EQ(pair[1], 1.5);
+  // A scaled kernel with a power-of-two factor is the plain result times it, at every size.
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  std::vector<double> r(32), plain(32), scaled(32);
+  for (double& v : r) v = dist(rng);
+  base_ownzvksFftInvSmall_64f_Order5(r.data(), plain.data());
+  base_ownzvksFftInvSmall_64f_Order5_Scaled(r.data(), scaled.data(), 1.0 / 32);
+  for (int k = 0; k < 32; ++k) EXPECT_EQ(scaled[k], plain[k] / 32) << k;
+  base_ownzvksFftFwdSmall_64f_Order4(r.data(), plain.data());
+  base_ownzvksFftFwdSmall_64f_Order4_Scaled(r.data(), scaled.data(), 1.0 / 16);
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(scaled[k], plain[k] / 16) << k;
+}
+
+}  // namespace
