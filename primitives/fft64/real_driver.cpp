@@ -128,6 +128,22 @@ void runRealKernel(const ZvksFftSpecReal_64f* spec, const double* src, double* d
     row.plain[spec->order](src, dst);
 }
 
+// The 32-point complex kernel between the real kernels and the mid-order road, scaled when the direction asks.
+void runComplexKernel(const ZvksFftSpecReal_64f* spec, const double* src, double* dst, bool forward) {
+  const bool scaled = (forward ? spec->scaleForward : spec->scaleInverse) != 0;
+  if (forward) {
+    if (scaled)
+      ZVKS_VARIANT(ownzvksFftFwdSmall_64fc_Order5_Scaled)(src, dst, spec->factor);
+    else
+      ZVKS_VARIANT(ownzvksFftFwdSmall_64fc_Order5)(src, dst);
+  } else {
+    if (scaled)
+      ZVKS_VARIANT(ownzvksFftInvSmall_64fc_Order5_Scaled)(src, dst, spec->factor);
+    else
+      ZVKS_VARIANT(ownzvksFftInvSmall_64fc_Order5)(src, dst);
+  }
+}
+
 ZvksStatus checkArguments(const double* src, const double* dst, const ZvksFftSpecReal_64f* spec) {
   if (spec == nullptr) return zvksStsNullPointerErr;
   if (spec->specId != zvksSpecIdFftReal_64f) return zvksStsContextErr;
@@ -154,6 +170,10 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInvReal_64f)(const double* pSrc, do
   toNyquistSecond(pSrc, pDst, bigN);
   combineFirst(pDst);
   ZVKS_VARIANT(ownzvksFftInvRealSplit_64f)(pDst, pDst, static_cast<int>(n), pSpec->pSplitInv);
+  if (pSpec->order < kRealFft64f.midFromOrder) {
+    runComplexKernel(pSpec, pDst, pDst, false);
+    return zvksStsOk;
+  }
   auto* z = reinterpret_cast<Zvks64fc*>(pDst);
   ZVKS_VARIANT(ownzvks_cFftInv_64fc)(z, z, n, pSpec->pTwiddles, pSpec->pBitRev, work.complex());
   if (pSpec->scaleInverse != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
@@ -171,10 +191,14 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftFwdReal_64f)(const double* pSrc, do
   }
   WorkArea work(pSpec, pWorkBuffer);
   if (work.failed()) return zvksStsNoMemoryErr;
-  ZVKS_VARIANT(ownzvks_cFftFwd_64fc)
-  (reinterpret_cast<const Zvks64fc*>(pSrc), reinterpret_cast<Zvks64fc*>(pDst), n, pSpec->pTwiddles, pSpec->pBitRev,
-   work.complex());
-  if (pSpec->scaleForward != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
+  if (pSpec->order < kRealFft64f.midFromOrder) {
+    runComplexKernel(pSpec, pSrc, pDst, true);
+  } else {
+    auto* z = reinterpret_cast<Zvks64fc*>(pDst);
+    ZVKS_VARIANT(ownzvks_cFftFwd_64fc)
+    (reinterpret_cast<const Zvks64fc*>(pSrc), z, n, pSpec->pTwiddles, pSpec->pBitRev, work.complex());
+    if (pSpec->scaleForward != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
+  }
   combineFirst(pDst);
   ZVKS_VARIANT(ownzvksFftFwdRealSplit_64f)(pDst, static_cast<int>(n), pSpec->pSplitFwd);
   toNyquistLast(pDst, bigN);

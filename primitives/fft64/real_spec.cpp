@@ -13,9 +13,10 @@ namespace {
 constexpr int kStaticSineOrder = 10;
 constexpr int kHeaderSpecBytes = 168;    // header with its alignment room: the whole spec of the smallest orders
 constexpr int kSpecOverheadBytes = 192;  // header, its alignment room and the step to the first 32-byte boundary
-// Orders whose transforms this build serves: the fixed-size real kernels and the mid-order road (the complex
-// fixed-size kernels between them and the large plan above them are built separately).
+// Orders whose transforms this build serves: the fixed-size real kernels, the 32-point complex kernel with the
+// split step and the mid-order road (the large plan above them is built separately).
 constexpr int kLastServedOrder = kRealFft64f.midToOrder;
+constexpr int kComplexKernelOrder = 6;
 
 constexpr int r32(int64_t bytes) { return static_cast<int>((bytes + 31) & ~int64_t{31}); }
 
@@ -29,7 +30,8 @@ bool validFlag(int flag) {
 }
 
 bool served(int order) {
-  return order <= kRealFft64f.lastFixedRealOrder || (order >= kRealFft64f.midFromOrder && order <= kLastServedOrder);
+  return order <= kRealFft64f.lastFixedRealOrder || (order >= kRealFft64f.midFromOrder && order <= kLastServedOrder) ||
+         (order == kComplexKernelOrder && kRealFft64f.midFromOrder == kComplexKernelOrder + 1);
 }
 
 // Bytes of one split twiddle table of a real order.
@@ -57,6 +59,12 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftGetSizeReal_64f)(int order, int fla
     return zvksStsOk;
   }
   const int64_t n = int64_t{1} << (order - 1), bigN = 2 * n;
+  if (order < kRealFft64f.midFromOrder) {
+    *pSpecSize = 2 * splitTableBytes(order) + kSpecOverheadBytes;
+    *pInitSize = 0;
+    *pWorkSize = 0;
+    return zvksStsOk;
+  }
   *pSpecSize = bitRevReserve(n) + complexTwiddleReserve(n) + 2 * splitTableBytes(order) + kSpecOverheadBytes;
   *pInitSize = order > kStaticSineOrder ? sineTableReserve(bigN) + 32 : 0;
   *pWorkSize = r32(16 * n) + 32;
@@ -105,6 +113,15 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInitReal_64f)(ZvksFftSpecReal_64f**
     ZVKS_VARIANT(ownzvksFftInitSinTable_64f)(order, built);
     sine = built;
     sineOrder = order;
+  }
+  if (order < kRealFft64f.midFromOrder) {
+    uint8_t* next = alignUp(reinterpret_cast<uint8_t*>(spec + 1), 32);
+    spec->pSplitFwd = reinterpret_cast<const double*>(next);
+    next = ZVKS_VARIANT(ownzvksFftInitTwiddlesRealFwd_64f)(order, sine, sineOrder, next);
+    spec->pSplitInv = reinterpret_cast<const double*>(next);
+    ZVKS_VARIANT(ownzvksFftInitTwiddlesRealInv_64f)(order, sine, sineOrder, next);
+    *ppSpec = spec;
+    return zvksStsOk;
   }
   const int m = order - 1;
   auto* bitRev = reinterpret_cast<int32_t*>(spec + 1);

@@ -35,4 +35,10 @@ ZVKS_FFT64_SMALL_LEVELED(4)
 ZVKS_FFT64_SMALL_LEVELED(5)
 #undef ZVKS_FFT64_SMALL_LEVELED
 
+/* The complex transforms of 32 points on interleaved pairs, natural order, plain and scaled by factor. */
+ZVKS_DECLARE(void, ownzvksFftFwdSmall_64fc_Order5, (const double* src, double* dst));
+ZVKS_DECLARE(void, ownzvksFftFwdSmall_64fc_Order5_Scaled, (const double* src, double* dst, double f));
+ZVKS_DECLARE(void, ownzvksFftInvSmall_64fc_Order5, (const double* src, double* dst));
+ZVKS_DECLARE(void, ownzvksFftInvSmall_64fc_Order5_Scaled, (const double* src, double* dst, double f));
+
 #endif

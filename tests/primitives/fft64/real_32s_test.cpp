@@ -57,7 +57,8 @@ TEST(RealFft32s, SizesOfThePublicAndInnerSpecs) {
   struct Case {
     int order, spec, init, work;
   };
-  for (const Case& c : {Case{7, 2368, 0, 1056}, Case{11, 34048, 4160, 16416}, Case{12, 67840, 8256, 32800}}) {
+  for (const Case& c :
+       {Case{6, 704, 0, 0}, Case{7, 2368, 0, 1056}, Case{11, 34048, 4160, 16416}, Case{12, 67840, 8256, 32800}}) {
     ASSERT_EQ(base_ownzvksFftGetSizeReal_64f(c.order, zvksFftNoDiv, 0, &s, &i, &w), zvksStsOk);
     EXPECT_EQ(s, c.spec) << c.order;
     EXPECT_EQ(i, c.init) << c.order;
@@ -69,6 +70,10 @@ TEST(RealFft32s, SizesOfThePublicAndInnerSpecs) {
     EXPECT_EQ(i, 0);
     EXPECT_EQ(w, 8 * (1 << order) + 48);
   }
+  ASSERT_EQ(zvksFftGetSizeReal_32s(6, zvksFftNoDiv, 0, &s, &i, &w), zvksStsOk);
+  EXPECT_EQ(s, 768);
+  EXPECT_EQ(i, 0);
+  EXPECT_EQ(w, 560);
   ASSERT_EQ(zvksFftGetSizeReal_32s(7, zvksFftNoDiv, 0, &s, &i, &w), zvksStsOk);
   EXPECT_EQ(s, 2368 + 64);
   EXPECT_EQ(i, 0);
@@ -147,7 +152,7 @@ TEST(RealFft32s, ErrorsInTheirOrder) {
 TEST(RealFft64f, AccurateInBothDirectionsForEveryFlag) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> dist(-1, 1);
-  for (int order = 7; order <= 15; ++order) {
+  for (int order = 6; order <= 15; ++order) {
     const size_t n = size_t{1} << order;
     std::vector<double> x(n);
     for (double& v : x) v = dist(rng);
@@ -187,7 +192,7 @@ TEST(RealFft64f, AccurateInBothDirectionsForEveryFlag) {
 TEST(RealFft32s, IntegerResultsWithinOneOfTheExactTransform) {
   std::mt19937 rng(12);
   std::uniform_int_distribution<int32_t> dist(-(1 << 28), 1 << 28);
-  for (int order : {0, 1, 3, 5, 7, 12, 15}) {
+  for (int order : {0, 1, 3, 5, 6, 7, 12, 15}) {
     const size_t n = size_t{1} << order;
     std::vector<int32_t> x(n);
     for (int32_t& v : x) v = dist(rng);
@@ -245,7 +250,7 @@ TEST(RealFft32s, PlacementWorkAndThreadsDoNotChangeBits) {
 }
 
 TEST(RealFft32s, PinnedImpulsesSaturationAndScale) {
-  for (int order : {2, 5, 7, 12}) {
+  for (int order : {2, 5, 6, 7, 12}) {
     const size_t n = size_t{1} << order;
     std::vector<int32_t> x(n, 0);
     x[0] = 123456789;

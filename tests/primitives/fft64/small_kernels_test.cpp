@@ -95,4 +95,72 @@ TEST(SmallRealKernels, PinnedImpulsesHoldTheConstantsAndGroupings) {
   for (int k = 0; k < 16; ++k) EXPECT_EQ(scaled[k], plain[k] / 16) << k;
 }
 
+using ComplexKernel = void (*)(const double*, double*);
+using ComplexKernelScaled = void (*)(const double*, double*, double);
+
+TEST(ComplexKernels32, EveryLevelTransformsAndPinsItsConstants) {
+  const ComplexKernel fwd[] = {base_ownzvksFftFwdSmall_64fc_Order5, u8_ownzvksFftFwdSmall_64fc_Order5,
+                               n8_ownzvksFftFwdSmall_64fc_Order5, y8_ownzvksFftFwdSmall_64fc_Order5,
+                               e9_ownzvksFftFwdSmall_64fc_Order5};
+  const ComplexKernel inv[] = {base_ownzvksFftInvSmall_64fc_Order5, u8_ownzvksFftInvSmall_64fc_Order5,
+                               n8_ownzvksFftInvSmall_64fc_Order5, y8_ownzvksFftInvSmall_64fc_Order5,
+                               e9_ownzvksFftInvSmall_64fc_Order5};
+  const ComplexKernelScaled fwdScaled[] = {
+      base_ownzvksFftFwdSmall_64fc_Order5_Scaled, u8_ownzvksFftFwdSmall_64fc_Order5_Scaled,
+      n8_ownzvksFftFwdSmall_64fc_Order5_Scaled, y8_ownzvksFftFwdSmall_64fc_Order5_Scaled,
+      e9_ownzvksFftFwdSmall_64fc_Order5_Scaled};
+  std::mt19937 rng(32);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  std::vector<double> x(64);
+  for (double& v : x) v = dist(rng);
+  std::vector<fft64_test::Cld> z(32);
+  for (int j = 0; j < 32; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
+  std::vector<double> baseFwd(64), baseInv(64);
+  fwd[0](x.data(), baseFwd.data());
+  inv[0](x.data(), baseInv.data());
+  for (int level = 0; level < 5; ++level) {
+    SCOPED_TRACE(level);
+    for (const bool forward : {true, false}) {
+      const auto want = fft64_test::dft(z, forward ? -1 : 1);
+      std::vector<long double> flat(64);
+      for (int k = 0; k < 32; ++k) {
+        flat[2 * k] = want[k].real();
+        flat[2 * k + 1] = want[k].imag();
+      }
+      std::vector<double> y(64), w(x);
+      (forward ? fwd : inv)[level](x.data(), y.data());
+      (forward ? fwd : inv)[level](w.data(), w.data());
+      EXPECT_EQ(w, y);
+      EXPECT_LE(fft64_test::relativeL2(y, flat), 10 * 0x1p-53L);
+      // The u8, y8 and e9 members give the base bits (finite inputs, up to the sign of a zero).
+      if (level != 2) {
+        EXPECT_EQ(y, forward ? baseFwd : baseInv);
+      }
+    }
+    // An impulse at 1: X1 = (cos pi/16, -sin pi/16 one unit low); the quarter turns exact.
+    std::vector<double> impulse(64, 0.0), y(64);
+    impulse[2] = 1.0;
+    fwd[level](impulse.data(), y.data());
+    EXPECT_EQ(bits(y[2]), 0x3FEF6297CFF75CB0u);
+    EXPECT_EQ(bits(y[3]), 0xBFC8F8B83C69A60Au);
+    EXPECT_EQ(y[16], 0.0);
+    EXPECT_EQ(y[17], -1.0);
+    EXPECT_EQ(y[32], -1.0);
+    EXPECT_EQ(y[49], 1.0);
+    // Factor 0.5 on the impulse 1 + 2i at 0 gives 0.5 + i everywhere; factor 1 gives the plain bits.
+    std::vector<double> one(64, 0.0);
+    one[0] = 1.0;
+    one[1] = 2.0;
+    fwdScaled[level](one.data(), y.data(), 0.5);
+    for (int k = 0; k < 32; ++k) {
+      EXPECT_EQ(y[2 * k], 0.5);
+      EXPECT_EQ(y[2 * k + 1], 1.0);
+    }
+    std::vector<double> plain(64);
+    fwd[level](x.data(), plain.data());
+    fwdScaled[level](x.data(), y.data(), 1.0);
+    EXPECT_EQ(y, plain);
+  }
+}
+
 }  // namespace
