@@ -84,4 +84,32 @@ void midOrder64fc(const double* src, double* dst, int64_t n, const double* twidd
   runPlan<D, Eighth::multiplyThenSum>(plan, w, InterleavedSink<double, 2>{dst}, n, twiddles, eighth);
 }
 
+// The first pass of data already in bit-reversed order: each run of eight elements is one 8-point butterfly in
+// residue order, the eighth turn summed first. All eight are read before any is written, so w may be x.
+template <Dir D>
+void firstPassReversed64fc(const double* x, double* w, int64_t n) {
+  for (int64_t b = 0; b < n; b += 8) {
+    Lanes<double, 1> in[8], out[8];
+    for (int k = 0; k < 8; ++k) in[k] = loadElement64fc(x, b + k);
+    firstButterfly64fc<D, 8>(in, out);
+    for (int k = 0; k < 8; ++k) storePairSplit64fc(w, b + k, out[k]);
+  }
+}
+
+// The block transform of n >= 128 points whose input is in bit-reversed order, in place; the result is interleaved
+// (interleavedResult) or left in the pair-split layout. Every pass turns its eighths sum first. `work` (16n bytes,
+// 16-byte aligned) serves when data is not 16-byte aligned.
+template <Level Lv, Dir D>
+void block64fc(double* data, int64_t n, const double* twiddles, double* work, bool interleavedResult) {
+  const PassPlan plan = passPlan<double, Lv>(orderOf(n));
+  double* w = isAligned(data, 16) ? data : work;
+  firstPassReversed64fc<D>(data, w, n);
+  const EighthConstants<double, 2> eighth{Io<double, 2>::splat(kHalfRoot64fLow),
+                                          Io<double, 2>::splat(-kHalfRoot64fLow)};
+  if (interleavedResult)
+    runPlan<D, Eighth::sumThenMultiply>(plan, w, InterleavedSink<double, 2>{data}, n, twiddles, eighth);
+  else
+    runPlan<D, Eighth::sumThenMultiply>(plan, w, SplitSink<double, 2>{data}, n, twiddles, eighth);
+}
+
 }  // namespace ZVKS_NS::fft

@@ -67,6 +67,49 @@ ZVKS_DECLARE(void, ownzvks_cFftInv_64fc,
              (const Zvks64fc* pSrc, Zvks64fc* pDst, int64_t n, const double* pTwiddles, const int32_t* pBitRev,
               Zvks64fc* pWork));
 
+/* Block transforms of n >= 128 points in place, input in bit-reversed order; flag 1 leaves interleaved pairs, any
+ * other value the pair-split layout. work (16n bytes, 16-byte aligned) is used when data is not 16-byte aligned. */
+ZVKS_DECLARE(void, ownzvks_cFftFwdBlock_64fc,
+             (Zvks64fc * pData, int64_t n, const double* pTwiddles, Zvks64fc* pWork, int flag));
+ZVKS_DECLARE(void, ownzvks_cFftInvBlock_64fc,
+             (Zvks64fc * pData, int64_t n, const double* pTwiddles, Zvks64fc* pWork, int flag));
+/* Column passes in place on `groups` groups of 4 or 8 rows of `columns` values in the pair-split layout, with the
+ * level twiddles at pTwiddles; a radix-4 call of one group is the level's last pass. pUnused is not read. */
+ZVKS_DECLARE(void, ownzvks_cFftFwdRadix8Pass_64fc,
+             (Zvks64fc * pData, Zvks64fc* pUnused, uint32_t columns, int groups, const double* pTwiddles));
+ZVKS_DECLARE(void, ownzvks_cFftInvRadix8Pass_64fc,
+             (Zvks64fc * pData, Zvks64fc* pUnused, uint32_t columns, int groups, const double* pTwiddles));
+ZVKS_DECLARE(void, ownzvks_cFftFwdRadix4Pass_64fc,
+             (Zvks64fc * pData, Zvks64fc* pUnused, uint32_t columns, int groups, const double* pTwiddles));
+ZVKS_DECLARE(void, ownzvks_cFftInvRadix4Pass_64fc,
+             (Zvks64fc * pData, Zvks64fc* pUnused, uint32_t columns, int groups, const double* pTwiddles));
+/* rows rows of cols values between a strided array (row r at r * stride) and a contiguous tile; the scatter with
+ * flag 1 also turns the pair-split layout into interleaved pairs. */
+ZVKS_DECLARE(void, ownzvksFftBlockGather_64fc, (const Zvks64fc* pSrc, Zvks64fc* pDst, int stride, int rows, int cols));
+ZVKS_DECLARE(void, ownzvksFftBlockScatter_64fc,
+             (Zvks64fc * pDst, const Zvks64fc* pSrc, int stride, int rows, int cols, int flag));
+/* Large-order transforms of 2^order points (order >= 15 at the base level) with the spec's plan, scaled block by
+ * block by the spec's factor when the direction asks; work holds the spec's workBytes. The recursive steps
+ * transform 2^order bit-reversed values in place into the pair-split layout, with the level's twiddles. */
+ZVKS_DECLARE(void, ownzvks_cFftFwdLarge_64fc,
+             (const ZvksFftSpecReal_64f* pSpec, const Zvks64fc* pSrc, Zvks64fc* pDst, int order, uint8_t* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftInvLarge_64fc,
+             (const ZvksFftSpecReal_64f* pSpec, const Zvks64fc* pSrc, Zvks64fc* pDst, int order, uint8_t* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftFwdRecursive_64fc,
+             (const ZvksFftSpecReal_64f* pSpec, Zvks64fc* pData, int order, int level, uint8_t* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftInvRecursive_64fc,
+             (const ZvksFftSpecReal_64f* pSpec, Zvks64fc* pData, int order, int level, uint8_t* pWork));
+/* The large plan of a complex order, laid out from pDst, and its sizes (init bytes always 0). */
+ZVKS_DECLARE(uint8_t*, ownzvksFftInitPlanLarge_64fc,
+             (ZvksFftSpecReal_64f * pSpec, int order, const double* pSinTable, int sinOrder, uint8_t* pDst,
+              uint8_t* pInitBuffer));
+ZVKS_DECLARE(uint8_t*, ownzvksFftInitPlanLevel_64fc,
+             (ZvksFftSpecReal_64f * pSpec, int order, const double* pSinTable, int sinOrder, int level, uint8_t* pDst,
+              uint8_t* pInitBuffer));
+ZVKS_DECLARE(void, ownzvksFftGetSizePlanLarge_64fc, (int order, int* pSpecSize, int* pInitSize, int* pWorkSize));
+ZVKS_DECLARE(void, ownzvksFftGetSizePlanLevel_64fc,
+             (int order, int level, int* pSpecSize, int* pInitSize, int* pWorkSize));
+
 /* data[i] = data[i] * factor: -8 for null data, -6 for n < 1; factor 1.0 leaves the data, 0.0 writes +0.0. */
 ZVKS_DECLARE(ZvksStatus, ownzvksMulCInplace_64f, (double factor, double* pSrcDst, int n));
 /* n doubles set to +0.0: -8 for null, -6 for n < 1. */

@@ -56,6 +56,7 @@ class WorkArea {
   WorkArea& operator=(const WorkArea&) = delete;
   bool failed() const { return failed_; }
   Zvks64fc* complex() const { return reinterpret_cast<Zvks64fc*>(area_); }
+  uint8_t* bytes() const { return area_; }
 
  private:
   uint8_t* area_ = nullptr;
@@ -175,6 +176,10 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInvReal_64f)(const double* pSrc, do
     return zvksStsOk;
   }
   auto* z = reinterpret_cast<Zvks64fc*>(pDst);
+  if (pSpec->order >= kLargeFromOrder64f) {
+    ZVKS_VARIANT(ownzvks_cFftInvLarge_64fc)(pSpec, z, z, pSpec->order - 1, work.bytes());
+    return zvksStsOk;
+  }
   ZVKS_VARIANT(ownzvks_cFftInv_64fc)(z, z, n, pSpec->pTwiddles, pSpec->pBitRev, work.complex());
   if (pSpec->scaleInverse != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
   return zvksStsOk;
@@ -193,6 +198,9 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftFwdReal_64f)(const double* pSrc, do
   if (work.failed()) return zvksStsNoMemoryErr;
   if (pSpec->order < kRealFft64f.midFromOrder) {
     runComplexKernel(pSpec, pSrc, pDst, true);
+  } else if (pSpec->order >= kLargeFromOrder64f) {
+    ZVKS_VARIANT(ownzvks_cFftFwdLarge_64fc)
+    (pSpec, reinterpret_cast<const Zvks64fc*>(pSrc), reinterpret_cast<Zvks64fc*>(pDst), pSpec->order - 1, work.bytes());
   } else {
     auto* z = reinterpret_cast<Zvks64fc*>(pDst);
     ZVKS_VARIANT(ownzvks_cFftFwd_64fc)

@@ -14,9 +14,12 @@ constexpr int kStaticSineOrder = 10;
 constexpr int kHeaderSpecBytes = 168;    // header with its alignment room: the whole spec of the smallest orders
 constexpr int kSpecOverheadBytes = 192;  // header, its alignment room and the step to the first 32-byte boundary
 // Orders whose transforms this build serves: the fixed-size real kernels, the 32-point complex kernel with the
-// split step and the mid-order road (the large plan above them is built separately).
+// split step, the mid-order road and, on the levels whose large path is built, the large plan.
 constexpr int kLastServedOrder = kRealFft64f.midToOrder;
 constexpr int kComplexKernelOrder = 6;
+constexpr bool kLargePathBuilt = kLevel == zvks::Level::base;
+
+bool large(int order) { return kLargePathBuilt && order >= kLargeFromOrder64f; }
 
 constexpr int r32(int64_t bytes) { return static_cast<int>((bytes + 31) & ~int64_t{31}); }
 
@@ -31,7 +34,7 @@ bool validFlag(int flag) {
 
 bool served(int order) {
   return order <= kRealFft64f.lastFixedRealOrder || (order >= kRealFft64f.midFromOrder && order <= kLastServedOrder) ||
-         (order == kComplexKernelOrder && kRealFft64f.midFromOrder == kComplexKernelOrder + 1);
+         (order == kComplexKernelOrder && kRealFft64f.midFromOrder == kComplexKernelOrder + 1) || large(order);
 }
 
 // Bytes of one split twiddle table of a real order.
@@ -65,8 +68,15 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftGetSizeReal_64f)(int order, int fla
     *pWorkSize = 0;
     return zvksStsOk;
   }
-  *pSpecSize = bitRevReserve(n) + complexTwiddleReserve(n) + 2 * splitTableBytes(order) + kSpecOverheadBytes;
   *pInitSize = order > kStaticSineOrder ? sineTableReserve(bigN) + 32 : 0;
+  if (large(order)) {
+    int plan = 0, init = 0, work = 0;
+    ZVKS_VARIANT(ownzvksFftGetSizePlanLarge_64fc)(order - 1, &plan, &init, &work);
+    *pSpecSize = plan + 2 * splitTableBytes(order) + kSpecOverheadBytes;
+    *pWorkSize = work + 32;
+    return zvksStsOk;
+  }
+  *pSpecSize = bitRevReserve(n) + complexTwiddleReserve(n) + 2 * splitTableBytes(order) + kSpecOverheadBytes;
   *pWorkSize = r32(16 * n) + 32;
   return zvksStsOk;
 }
@@ -125,11 +135,18 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInitReal_64f)(ZvksFftSpecReal_64f**
   }
   const int m = order - 1;
   auto* bitRev = reinterpret_cast<int32_t*>(spec + 1);
-  spec->pBitRev = bitRev;
-  uint8_t* next = ownzvksFftInitBitRevTable(m, bitRev);
-  spec->pTwiddles = reinterpret_cast<const double*>(next);
-  next = ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(m, sine, sineOrder, next);
-  spec->workBytes = r32(16 * (int64_t{1} << m));
+  uint8_t* next;
+  if (large(order)) {
+    const size_t sineBytes = 8 * ((size_t{1} << order) / 4 + 1);
+    next = ZVKS_VARIANT(ownzvksFftInitPlanLarge_64fc)(spec, m, sine, sineOrder, reinterpret_cast<uint8_t*>(bitRev),
+                                                      alignUp(pInitBuffer, 32) + sineBytes);
+  } else {
+    spec->pBitRev = bitRev;
+    next = ownzvksFftInitBitRevTable(m, bitRev);
+    spec->pTwiddles = reinterpret_cast<const double*>(next);
+    next = ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(m, sine, sineOrder, next);
+    spec->workBytes = r32(16 * (int64_t{1} << m));
+  }
   spec->pSplitFwd = reinterpret_cast<const double*>(next);
   next = ZVKS_VARIANT(ownzvksFftInitTwiddlesRealFwd_64f)(order, sine, sineOrder, next);
   spec->pSplitInv = reinterpret_cast<const double*>(next);

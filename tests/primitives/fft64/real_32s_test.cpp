@@ -148,11 +148,13 @@ TEST(RealFft32s, ErrorsInTheirOrder) {
   EXPECT_EQ(ownzvksFftGetBufSizeReal_64f(reinterpret_cast<const ZvksFftSpecReal_64f*>(aligned), &w), zvksStsContextErr);
 }
 
-// The inner double transforms against the long double transform: every order, direction and flag.
+// The inner double transforms against the long double transform: every order, direction and flag, on both
+// sides of the thresholds of the large path (the plan of order 16, the table permutation up to 19, the tiled one
+// from 20).
 TEST(RealFft64f, AccurateInBothDirectionsForEveryFlag) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> dist(-1, 1);
-  for (int order = 6; order <= 15; ++order) {
+  for (int order : {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20}) {
     const size_t n = size_t{1} << order;
     std::vector<double> x(n);
     for (double& v : x) v = dist(rng);
@@ -160,6 +162,7 @@ TEST(RealFft64f, AccurateInBothDirectionsForEveryFlag) {
     const std::vector<long double> spectrum = fft64_test::realForward(xl);
     const std::vector<long double> samples = fft64_test::realInverse(xl);
     for (int flag : kFlags) {
+      if (order >= 19 && flag != zvksFftDivBySqrtN) continue;  // the largest orders: one flag that scales both ways
       SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
       int specBytes, initBytes, workBytes;
       ASSERT_EQ(base_ownzvksFftGetSizeReal_64f(order, flag, 0, &specBytes, &initBytes, &workBytes), zvksStsOk);
@@ -185,6 +188,40 @@ TEST(RealFft64f, AccurateInBothDirectionsForEveryFlag) {
       z = x;
       ASSERT_EQ(base_ownzvksFftInvReal_64f(z.data(), z.data(), spec, nullptr), zvksStsOk);
       EXPECT_EQ(z, y);
+    }
+  }
+}
+
+// The large path at a destination 8 bytes off a 16-byte boundary and in two threads gives the same bits.
+TEST(RealFft64f, LargePathIndependentOfPlacementAndThreads) {
+  for (int order : {16, 20}) {
+    const size_t n = size_t{1} << order;
+    std::mt19937 rng(order);
+    std::uniform_real_distribution<double> dist(-1, 1);
+    std::vector<double> x(n);
+    for (double& v : x) v = dist(rng);
+    int specBytes, initBytes, workBytes;
+    ASSERT_EQ(base_ownzvksFftGetSizeReal_64f(order, zvksFftDivInvByN, 0, &specBytes, &initBytes, &workBytes),
+              zvksStsOk);
+    std::vector<uint8_t> specBuffer(specBytes), init(initBytes);
+    ZvksFftSpecReal_64f* spec = nullptr;
+    ASSERT_EQ(base_ownzvksFftInitReal_64f(&spec, order, zvksFftDivInvByN, 0, specBuffer.data(), init.data()),
+              zvksStsOk);
+    for (const auto run : {base_ownzvksFftFwdReal_64f, base_ownzvksFftInvReal_64f}) {
+      std::vector<double> y(n);
+      ASSERT_EQ(run(x.data(), y.data(), spec, nullptr), zvksStsOk);
+      zvks_test::Guarded<double> off(n, 8);
+      std::vector<uint8_t> work(workBytes);
+      ASSERT_EQ(run(x.data(), off.data(), spec, work.data()), zvksStsOk);
+      EXPECT_EQ(off.values(), y);
+      EXPECT_TRUE(off.guardsIntact());
+      std::vector<double> a(n), b(x);
+      std::thread one([&] { run(x.data(), a.data(), spec, nullptr); }),
+          two([&] { run(b.data(), b.data(), spec, nullptr); });
+      one.join();
+      two.join();
+      EXPECT_EQ(a, y);
+      EXPECT_EQ(b, y);
     }
   }
 }
