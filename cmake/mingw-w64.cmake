@@ -16,4 +16,4 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 # FindOpenMP would take the DLL's import library.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgomp.a OUTPUT_VARIABLE ZVKS_STATIC_LIBGOMP
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(OpenMP_gomp_LIBRARY ${ZVKS_STATIC_LIBGOMP} CACHE FILEPATH "The static OpenMP runtime")
+set(OpenMP_gomp_LIBRARY ${ZVKS_STATIC_LIBGOMP} CACHE FILEPATH "The static OpenMP runtime" FORCE)

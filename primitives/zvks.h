@@ -62,15 +62,16 @@ typedef struct {
 #endif
 
 /* The primitives, family by family. */
-#include "zvks/core.h"
+#include "zvks/aac.h"
 #include "zvks/arith.h"
-#include "zvks/stats.h"
 #include "zvks/convert.h"
+#include "zvks/core.h"
 #include "zvks/divide.h"
+#include "zvks/fft32.h"
+#include "zvks/fft64.h"
 #include "zvks/logarithm.h"
 #include "zvks/magnitude.h"
 #include "zvks/sqrt.h"
-#include "zvks/fft32.h"
-#include "zvks/fft64.h"
+#include "zvks/stats.h"
 
 #endif /* ZVKS_H */

@@ -46,3 +46,15 @@ inline __m128 newtonRoot(__m128 f, __m128 half) {
 }
 
 }  // namespace ZVKS_NS::estimate
+
+namespace ZVKS_NS::estimate {
+
+// n / d from a reciprocal estimate r of d with one second-order correction: e = 1 - d * r, q0 = n * r,
+// q = q0 + (e * q0 + q0) * e. Relative error about 3 * 2^-24 for an estimate within 1.5 * 2^-12.
+inline __m128 correctedQuotient(__m128 n, __m128 d, __m128 r) {
+  const __m128 e = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(d, r));
+  const __m128 q0 = _mm_mul_ps(n, r);
+  return _mm_add_ps(q0, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(e, q0), q0), e));
+}
+
+}  // namespace ZVKS_NS::estimate

@@ -25,9 +25,9 @@ struct Reduced {
   __m128 e;  // the binary exponent, as a float
 };
 
-// x >= 1 converted to single precision (rounded to nearest above 2^24) and split into m * 2^e.
-inline Reduced reduce(__m128i x) {
-  const __m128i bits = _mm_castps_si128(_mm_cvtepi32_ps(x));
+// A single-precision value, given by its bit pattern, split into m * 2^e on its bit fields: exact for a positive
+// normal number; any other pattern still gives an m in range and a finite e.
+inline Reduced reduceBits(__m128i bits) {
   const __m128i exponentPlusOne = _mm_srai_epi32(
       _mm_sub_epi32(_mm_and_si128(bits, _mm_set1_epi32(static_cast<int32_t>(0xff800000u))), _mm_set1_epi32(0x3f000000)),
       23);
@@ -38,6 +38,9 @@ inline Reduced reduce(__m128i x) {
   return {_mm_castsi128_ps(_mm_or_si128(mantissa, exponentOfOne)),
           _mm_cvtepi32_ps(_mm_add_epi32(exponentPlusOne, low))};
 }
+
+// x >= 1 converted to single precision (rounded to nearest above 2^24) and split into m * 2^e.
+inline Reduced reduce(__m128i x) { return reduceBits(_mm_castps_si128(_mm_cvtepi32_ps(x))); }
 
 // z = (m - 1) / (m + 1), one division per lane.
 inline __m128 ratio(__m128 m) {

@@ -9,6 +9,7 @@
 
 #include <emmintrin.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "common/variant.h"
@@ -74,6 +75,35 @@ class RoundedRoot {
   __m128i shift_;
   __m128i quarterUnit_ = _mm_setzero_si128();
   __m128i scaledLimit_ = _mm_setzero_si128();
+};
+
+// The scalar form for values beyond 32 bits or roots beyond 16 bits: sqrt(x) * 2^-s rounded to nearest, ties to
+// even, unsaturated, for scale factors from -32 to 32 with x * 4^-s below 2^104. A double-precision root gives a
+// candidate within one of the floor, exact integer comparisons settle it, and one more comparison with the
+// midpoint rounds it.
+class WideRoundedRoot {
+ public:
+  static uint64_t of(uint64_t x, int scale) {
+    if (scale <= 0) {
+      const Wide v = static_cast<Wide>(x) << (-2 * scale);
+      const uint64_t t = floorRoot(v);
+      return v - static_cast<Wide>(t) * t > t ? t + 1 : t;  // sqrt(v) > t + 1/2; v is an integer, never equal
+    }
+    const uint64_t t = floorRoot(static_cast<Wide>(x) >> (2 * scale));  // floor(sqrt(x) * 2^-s)
+    const Wide above = static_cast<Wide>(x) * 4;
+    const Wide midpoint = (static_cast<Wide>(1) << (2 * scale)) * (static_cast<Wide>(2 * t + 1) * (2 * t + 1));
+    return above > midpoint || (above == midpoint && (t & 1) != 0) ? t + 1 : t;
+  }
+
+ private:
+  using Wide = unsigned __int128;
+
+  static uint64_t floorRoot(Wide v) {
+    uint64_t t = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
+    while (static_cast<Wide>(t) * t > v) --t;
+    while (static_cast<Wide>(t + 1) * (t + 1) <= v) ++t;
+    return t;
+  }
 };
 
 }  // namespace ZVKS_NS

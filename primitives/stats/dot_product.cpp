@@ -12,6 +12,7 @@
 #include "common/shift.h"
 #include "stats/lanes.h"
 #include "stats/reduction.h"
+#include "stats/rounding.h"
 #include "stats/stats.h"
 
 namespace ZVKS_NS {
@@ -111,16 +112,7 @@ extern "C" void ZVKS_VARIANT(ownzvksDotProd_16s32s32s_Sfs)(const int16_t* pSrc1,
   const int64_t head = headBeforeAlignment(pSrc1, count);
   for (int64_t i = 0; i < head; ++i) acc.element(load<int16_t>(pSrc1 + i), load<int32_t>(pSrc2 + i));
   reducePairs(pSrc1 + head, pSrc2 + head, count - head, acc);
-  const double x = acc.lanes.combine() * load<double>(pFactor);
-  int32_t result;
-  if (x > 2147483647.0) {
-    result = INT32_MAX;
-  } else if (x < -2147483648.0) {
-    result = INT32_MIN;
-  } else {
-    result = _mm_cvtsd_si32(_mm_set_sd(x));
-  }
-  store<int32_t>(pDp, result);
+  store<int32_t>(pDp, nearestSaturated32(acc.lanes.combine() * load<double>(pFactor)));
 }
 
 extern "C" ZvksStatus ZVKS_VARIANT(zvksDotProd_16s32s_Sfs)(const int16_t* pSrc1, const int16_t* pSrc2, int len,

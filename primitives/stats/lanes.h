@@ -46,4 +46,22 @@ struct DoubleLanes4 {
   }
 };
 
+// N scalar lanes of T, added lane by lane, all starting at +0. A floating-point sum whose result is defined by its
+// order of additions names the lane of every addition, and so reproduces that order exactly.
+template <typename T, int N>
+struct Lanes {
+  T v[N] = {};
+
+  T& operator[](int i) { return v[i]; }
+  const T& operator[](int i) const { return v[i]; }
+  Lanes& operator+=(const Lanes& o) {
+    for (int i = 0; i < N; ++i) v[i] += o.v[i];
+    return *this;
+  }
+  friend Lanes operator+(Lanes a, const Lanes& b) { return a += b; }
+};
+
+using DoublePair = Lanes<double, 2>;
+using Float4 = Lanes<float, 4>;
+
 }  // namespace ZVKS_NS

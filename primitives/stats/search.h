@@ -25,4 +25,12 @@ inline int firstIndexOf(const int32_t* p, int len, int32_t value) {
   return len;
 }
 
+// The 0-based index of the first element for which `matches` holds, or len when there is none.
+template <typename T, typename Pred>
+inline int firstIndexWhere(const T* p, int len, Pred&& matches) {
+  for (int i = 0; i < len; ++i)
+    if (matches(load<T>(p + i))) return i;
+  return len;
+}
+
 }  // namespace ZVKS_NS

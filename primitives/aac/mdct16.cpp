@@ -1,0 +1,225 @@
+// mdct16.cpp: the 16-bit MDCT of the encoder's filterbank: spec size, build, release and forward transform
+// (compiled once per level).
+//
+// X[k] = 2 sum_n x[n] cos(2 pi / N (n + N/4 + 1/2)(k + 1/2)) times 2^-scaleFactor: a fold into N/4 complex values
+// rotated by exp(-j t_i) in Q14 with data-driven headroom, an N/4-point complex FFT, a rotation into 32 bits and a
+// conversion whose scale undoes the headroom, so that the output scale depends on the scale factor alone.
+#include <algorithm>
+#include <cmath>
+
+#include "aac/dispatch_rows.h"
+#include "aac/mdct16_spec.h"
+#include "common/memory.h"
+#include "common/work_buffer.h"
+#include "convert/convert.h"
+#include "core/allocator.h"
+#include "core/zero_copy_fill.h"
+#include "stats/stats.h"
+
+namespace ZVKS_NS {
+namespace {
+
+constexpr int kSmallestLength = 32;
+constexpr int64_t kSpecExtraBytes = 136;  // record, alignment and the twiddle table's rounding
+constexpr int64_t kAlignRoom = 32;
+constexpr int kInnerFlag = zvksFftNoDiv;
+constexpr int kInnerHint = 0;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kQ14 = 16384.0;
+constexpr int32_t kHeadroomFull = 32768;  // m 2^k at most this, then one more doubling while at most 23168
+constexpr int32_t kHeadroomHalf = 23168;
+constexpr int kFinalScaleMin = -15;
+constexpr int kFinalScaleMax = 31;
+
+bool validLength(int len) { return len >= kSmallestLength && (len & (len - 1)) == 0; }
+
+// log2(N/4) by doubling from 1 while below N/4.
+int innerOrderOf(int len) {
+  int order = 0;
+  for (int64_t v = 1; v < len / 4; v *= 2) ++order;
+  return order;
+}
+
+// Inner failures from sizes beyond 32 bits come back as the MDCT's length error.
+ZvksStatus asLengthError(ZvksStatus s) { return s == zvksStsOrderErr ? zvksStsLengthErr : s; }
+
+int64_t mdctWorkBytes(int len, int innerWork) {
+  return std::max<int64_t>(4 * int64_t{len}, innerWork) + len + kAlignRoom;
+}
+
+ZvksStatus minMax(const int16_t* src, int len, int16_t* mn, int16_t* mx) {
+  if constexpr (kLevel == Level::n8)
+    return n8_ownzvksMdctMinMax_16s(src, len, mn, mx);
+  else
+    return ZVKS_VARIANT(zvksMinMax_16s)(src, len, mn, mx);
+}
+ZvksStatus convert(const int32_t* src, int16_t* dst, int len, int scale) {
+  if constexpr (kLevel == Level::n8)
+    return n8_ownzvksMdctConvert_32s16s_Sfs(src, dst, len, scale);
+  else
+    return ZVKS_VARIANT(zvksConvert_32s16s_Sfs)(src, dst, len, scale);
+}
+
+// The largest s >= 0 with m 2^s <= 46336: the fold's rotated values then fit 16 bits.
+int headroomShift(int32_t m) {
+  int k = 0;
+  while (int64_t{m} << (k + 1) <= kHeadroomFull) ++k;
+  return (int64_t{m} << k) <= kHeadroomHalf ? k + 1 : k;
+}
+
+inline int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
+// The fold of the N samples into N/4 complex values, each (a + j b) exp(-j t_i) 2^(shift - 2) rounded half up.
+void foldAndRotate(const int16_t* x, Zvks16sc* z, const int16_t* twiddles, int len, int shift) {
+  const int32_t rounding = int32_t{1} << (15 - shift);
+  const int down = 16 - shift;
+  auto in = [x](int i) { return int32_t{load<int16_t>(x + i)}; };
+  auto put = [&](int i, int32_t a, int32_t b) {
+    const int32_t s = twiddles[2 * i], c = twiddles[2 * i + 1];
+    const int16_t re = int16_t(wrapAdd(c * a + s * b, rounding) >> down);
+    const int16_t im = int16_t(wrapAdd(c * b - s * a, rounding) >> down);
+    store<Zvks16sc>(z + i, Zvks16sc{re, im});
+  };
+  const int quarter = len / 4, eighth = len / 8;
+  for (int i = 0; i < eighth; ++i)
+    put(i, -in(3 * quarter - 1 - 2 * i) - in(3 * quarter + 2 * i), in(quarter - 1 - 2 * i) - in(quarter + 2 * i));
+  for (int i = eighth; i < quarter; ++i)
+    put(i, in(2 * i - quarter) - in(3 * quarter - 1 - 2 * i), -in(quarter + 2 * i) - in(5 * quarter - 1 - 2 * i));
+}
+
+// y[2i] = c Re Z + s Im Z, y[N/2 - 1 - 2i] = s Re Z - c Im Z, exact in 32 bits.
+void rotateOut(const Zvks16sc* z, int32_t* y, const int16_t* twiddles, int len) {
+  for (int i = 0; i < len / 4; ++i) {
+    const Zvks16sc v = load<Zvks16sc>(z + i);
+    const int32_t s = twiddles[2 * i], c = twiddles[2 * i + 1];
+    y[2 * i] = c * v.re + s * v.im;
+    y[len / 2 - 1 - 2 * i] = s * v.re - c * v.im;
+  }
+}
+
+}  // namespace
+}  // namespace ZVKS_NS
+
+using namespace ZVKS_NS;
+
+extern "C" ZvksStatus ZVKS_VARIANT(zvksMdctGetSize_16s)(int len, int* pSpecSize, int* pInitSize, int* pWorkSize) {
+  if (pSpecSize == nullptr || pInitSize == nullptr || pWorkSize == nullptr) return zvksStsNullPointerErr;
+  if (!validLength(len)) return zvksStsLengthErr;
+  int spec = 0, init = 0, work = 0;
+  if (const ZvksStatus s =
+          ZVKS_VARIANT(ownzvksFftGetSizeComplex_16sc)(innerOrderOf(len), kInnerFlag, kInnerHint, &spec, &init, &work);
+      s != zvksStsOk)
+    return asLengthError(s);
+  const int64_t specBytes = int64_t{spec} + len + kSpecExtraBytes;
+  const int64_t workBytes = mdctWorkBytes(len, work);
+  if (specBytes > INT32_MAX || workBytes > INT32_MAX) return zvksStsLengthErr;
+  store<int>(pSpecSize, int(specBytes));
+  store<int>(pInitSize, init);
+  store<int>(pWorkSize, int(workBytes));
+  return zvksStsOk;
+}
+
+extern "C" ZvksStatus ZVKS_VARIANT(zvksMdctInit_16s)(ZvksMdctSpec_16s** ppSpec, int len, uint8_t* pSpecBuffer,
+                                                     uint8_t* pInitBuffer) {
+  if (ppSpec == nullptr || pSpecBuffer == nullptr || pInitBuffer == nullptr) return zvksStsNullPointerErr;
+  if (!validLength(len)) return zvksStsLengthErr;
+  auto* spec = reinterpret_cast<ZvksMdctSpec_16s*>(alignUp(pSpecBuffer, 32));
+  ZVKS_VARIANT(zvksZero_8u)(reinterpret_cast<uint8_t*>(spec), sizeof(ZvksMdctSpec_16s));
+  spec->libraryAllocated = 0;
+  auto* twiddles = reinterpret_cast<int16_t*>(alignUp(reinterpret_cast<uint8_t*>(spec + 1), 32));
+  spec->twiddles = twiddles;
+  spec->length = len;
+  spec->innerOrder = innerOrderOf(len);
+  ZvksStatus s = ZVKS_VARIANT(ownzvksFftInitComplex_16sc)(&spec->fftSpec, spec->innerOrder, kInnerFlag, kInnerHint,
+                                                          reinterpret_cast<uint8_t*>(twiddles) + len, pInitBuffer);
+  int innerWork = 0;
+  if (s == zvksStsOk) s = ownzvksFftGetBufSizeComplex_16sc(spec->fftSpec, &innerWork);
+  if (s == zvksStsOk && mdctWorkBytes(len, innerWork) > INT32_MAX) s = zvksStsLengthErr;
+  if (s != zvksStsOk) {
+    spec->id = 0;
+    return asLengthError(s);
+  }
+  spec->workBytes = int32_t(mdctWorkBytes(len, innerWork));
+  const double step = kTwoPi / len;
+  for (int k = 0; k < len / 4; ++k) {
+    const double t = (k + 0.125) * step;
+    twiddles[2 * k] = int16_t(int32_t(std::sin(t) * kQ14 + 0.5));
+    twiddles[2 * k + 1] = int16_t(int32_t(std::cos(t) * kQ14 + 0.5));
+  }
+  spec->id = zvksSpecIdMdct_16s;
+  store<ZvksMdctSpec_16s*>(ppSpec, spec);
+  return zvksStsOk;
+}
+
+extern "C" ZvksStatus ZVKS_VARIANT(zvksMdctFree_16s)(ZvksMdctSpec_16s* pSpec) {
+  if (pSpec == nullptr) return zvksStsNullPointerErr;
+  if (pSpec->id != zvksSpecIdMdct_16s) return zvksStsContextErr;
+  pSpec->id = 0;
+  if (pSpec->libraryAllocated != 0) {
+    if (pSpec->fftSpec != nullptr) ZVKS_VARIANT(ownzvksFftFreeComplex_16sc)(pSpec->fftSpec);
+    ZVKS_VARIANT(zvksFree)(pSpec);
+  }
+  return zvksStsOk;
+}
+
+extern "C" ZvksStatus ZVKS_VARIANT(zvksMdctFwd_16s_Sfs)(const int16_t* pSrc, int16_t* pDst,
+                                                        const ZvksMdctSpec_16s* pSpec, int scaleFactor,
+                                                        uint8_t* pBuffer) {
+  if (pSpec == nullptr) return zvksStsNullPointerErr;
+  if (pSpec->id != zvksSpecIdMdct_16s) return zvksStsContextErr;
+  if (pSrc == nullptr || pDst == nullptr) return zvksStsNullPointerErr;
+  WorkBuffer work(pBuffer, pSpec->workBytes);
+  if (work.data() == nullptr) return zvksStsNoMemoryErr;
+  const int len = pSpec->length;
+  int16_t mn = 0, mx = 0;
+  minMax(pSrc, len, &mn, &mx);
+  const int32_t m = std::max<int32_t>(mx, -int32_t{mn});
+  if (m == 0) {
+    ZVKS_VARIANT(zvksZero_16s)(pDst, len / 2);
+    return zvksStsOk;
+  }
+  const int shift = headroomShift(m);
+  auto* z = work.as<Zvks16sc>();
+  uint8_t* behind = work.data() + len;  // the inner FFT's work, then the rotated products
+  foldAndRotate(pSrc, z, pSpec->twiddles, len, shift);
+  if (const ZvksStatus s =
+          ZVKS_VARIANT(ownzvksFftFwdComplex_16sc_Sfs)(z, z, pSpec->fftSpec, pSpec->innerOrder + 1, behind);
+      s != zvksStsOk)
+    return s;
+  auto* y = reinterpret_cast<int32_t*>(behind);
+  rotateOut(z, y, pSpec->twiddles, len);
+  const int64_t finalScale = int64_t{scaleFactor} - pSpec->innerOrder + shift + 10;
+  convert(y, pDst, len / 2, int(std::clamp<int64_t>(finalScale, kFinalScaleMin, kFinalScaleMax)));
+  return zvksStsOk;
+}
+
+// The slot-2/3 body's checked copies: the same checks as the statistics and conversion primitives, whose kernels
+// they run.
+extern "C" ZvksStatus ZVKS_VARIANT(ownzvksMdctMinMax_16s)(const int16_t* pSrc, int len, int16_t* pMin, int16_t* pMax) {
+  return ZVKS_VARIANT(zvksMinMax_16s)(pSrc, len, pMin, pMax);
+}
+
+extern "C" void ZVKS_VARIANT(ownzvksMdctConvert_32s16s_NoScale)(const int32_t* pSrc, int16_t* pDst, int len) {
+  ZVKS_VARIANT(ownzvksConvert_32s16s_Sfs0)(pSrc, pDst, len);
+}
+extern "C" void ZVKS_VARIANT(ownzvksMdctConvert_32s16s_ShiftLeft)(const int32_t* pSrc, int16_t* pDst, int len,
+                                                                  int shift) {
+  ZVKS_VARIANT(ownzvksConvert_32s16s_SfsNeg)(pSrc, pDst, len, shift);
+}
+extern "C" void ZVKS_VARIANT(ownzvksMdctConvert_32s16s_ShiftRight)(const int32_t* pSrc, int16_t* pDst, int len,
+                                                                   int shift) {
+  ZVKS_VARIANT(ownzvksConvert_32s16s_SfsPos)(pSrc, pDst, len, shift);
+}
+
+extern "C" ZvksStatus ZVKS_VARIANT(ownzvksMdctConvert_32s16s_Sfs)(const int32_t* pSrc, int16_t* pDst, int len,
+                                                                  int scaleFactor) {
+  if (pSrc == nullptr || pDst == nullptr) return zvksStsNullPointerErr;
+  if (len < 1) return zvksStsLengthErr;
+  if (scaleFactor == 0)
+    ZVKS_VARIANT(ownzvksMdctConvert_32s16s_NoScale)(pSrc, pDst, len);
+  else if (scaleFactor < 0)
+    ZVKS_VARIANT(ownzvksMdctConvert_32s16s_ShiftLeft)(pSrc, pDst, len, std::min(-std::max(scaleFactor, -15), 15));
+  else
+    ZVKS_VARIANT(ownzvksMdctConvert_32s16s_ShiftRight)(pSrc, pDst, len, std::min(scaleFactor, 31));
+  return zvksStsOk;
+}
