@@ -23,6 +23,9 @@ extern const double zvksFftSinTable1024_64f[257];
 /* size = workBytes + 32, or 0 for a spec that needs no work: -8 for a null pointer, -17 for a spec not built. */
 ZvksStatus ownzvksFftGetBufSizeReal_64f(const ZvksFftSpecReal_64f* pSpec, int* pWorkSize);
 
+/* The complex twiddles of the pass plan that the u8 and y8 levels share (reserve 16 * 2^order bytes). */
+uint8_t* ownzvksFftInitTwiddles_64fc(int order, const double* pSinTable, int sinOrder, uint8_t* pDst);
+
 /* x[i] = x[i] * factor for n doubles; no checks. */
 void ownzvksMulCInplace_64f_Kernel(double factor, double* pSrcDst, int n);
 
@@ -51,7 +54,7 @@ ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddlesRealFwd_64f,
 ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddlesRealInv_64f,
              (int order, const double* pSinTable, int sinOrder, uint8_t* pDst));
 /* The complex twiddles of a complex order for this level's pass plan (reserve 16 * 2^order bytes; nothing written
- * for 8 points or fewer). */
+ * for 8 points or fewer). The u8 and y8 levels build theirs with the shared ownzvksFftInitTwiddles_64fc. */
 ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddles_64fc, (int order, const double* pSinTable, int sinOrder, uint8_t* pDst));
 
 /* The real split steps over M complex values in place (bin 0 untouched). */

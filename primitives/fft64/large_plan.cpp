@@ -65,6 +65,14 @@ void writeLevelTable(const fft::QuarterWave<double>& wave, int m, double* out) {
   }
 }
 
+// This level's complex twiddles: the u8 and y8 levels share one builder.
+uint8_t* buildComplexTwiddles(int order, const double* sine, int sineOrder, uint8_t* dst) {
+  if constexpr (kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8)
+    return ownzvksFftInitTwiddles_64fc(order, sine, sineOrder, dst);
+  else
+    return ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(order, sine, sineOrder, dst);
+}
+
 }  // namespace
 }  // namespace ZVKS_NS
 
@@ -102,7 +110,7 @@ extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitPlanLevel_64fc)(ZvksFftSpecReal_6
   uint8_t* table;
   if (r <= kPlan.bottomMaxOrder) {
     pSpec->pTwiddles = reinterpret_cast<const double*>(pDst);
-    table = ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(r, pSinTable, sinOrder, pDst);
+    table = buildComplexTwiddles(r, pSinTable, sinOrder, pDst);
     pSpec->workBytes = static_cast<int>(16 * (int64_t{1} << r));
   } else {
     table = ZVKS_VARIANT(ownzvksFftInitPlanLevel_64fc)(pSpec, r, pSinTable, sinOrder, level + 1, pDst, pInitBuffer);

@@ -44,6 +44,14 @@ int splitTableBytes(int order) {
   return static_cast<int>((16 * (n / 4) + 31) & ~int64_t{31});
 }
 
+// This level's complex twiddles: the u8 and y8 levels share one builder.
+uint8_t* buildComplexTwiddles(int order, const double* sine, int sineOrder, uint8_t* dst) {
+  if constexpr (kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8)
+    return ownzvksFftInitTwiddles_64fc(order, sine, sineOrder, dst);
+  else
+    return ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(order, sine, sineOrder, dst);
+}
+
 }  // namespace
 }  // namespace ZVKS_NS
 
@@ -144,7 +152,7 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInitReal_64f)(ZvksFftSpecReal_64f**
     spec->pBitRev = bitRev;
     next = ownzvksFftInitBitRevTable(m, bitRev);
     spec->pTwiddles = reinterpret_cast<const double*>(next);
-    next = ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(m, sine, sineOrder, next);
+    next = buildComplexTwiddles(m, sine, sineOrder, next);
     spec->workBytes = r32(16 * (int64_t{1} << m));
   }
   spec->pSplitFwd = reinterpret_cast<const double*>(next);
