@@ -26,6 +26,11 @@ ZvksStatus ownzvksFftGetBufSizeReal_64f(const ZvksFftSpecReal_64f* pSpec, int* p
 /* The complex twiddles of the pass plan that the u8 and y8 levels share (reserve 16 * 2^order bytes). */
 uint8_t* ownzvksFftInitTwiddles_64fc(int order, const double* pSinTable, int sinOrder, uint8_t* pDst);
 
+/* The decimation-by-8 plan of the u8 and y8 levels for complex orders 12 to 16, and its sizes. */
+uint8_t* ownzvksFftInitPlanMT_64fc(ZvksFftSpecReal_64f* pSpec, int order, const double* pSinTable, int sinOrder,
+                                   uint8_t* pDst);
+void ownzvksFftGetSizePlanMT_64fc(int order, int* pSpecSize, int* pInitSize, int* pWorkSize);
+
 /* x[i] = x[i] * factor for n doubles; no checks. */
 void ownzvksMulCInplace_64f_Kernel(double factor, double* pSrcDst, int n);
 
@@ -112,6 +117,23 @@ ZVKS_DECLARE(uint8_t*, ownzvksFftInitPlanLevel_64fc,
 ZVKS_DECLARE(void, ownzvksFftGetSizePlanLarge_64fc, (int order, int* pSpecSize, int* pInitSize, int* pWorkSize));
 ZVKS_DECLARE(void, ownzvksFftGetSizePlanLevel_64fc,
              (int order, int level, int* pSpecSize, int* pInitSize, int* pWorkSize));
+
+/* The decimation-by-8 transform of 2^order points (u8 and y8 levels), scaled by the spec's factor when asked; its
+ * sub-transform kernel (two neighbouring residues of an n x 8 matrix, pair-split results) and final pass. */
+ZVKS_DECLARE(void, zvks_cFftFwd_MT_64fc,
+             (const ZvksFftSpecReal_64f* pSpec, const Zvks64fc* pSrc, Zvks64fc* pDst, int order, uint8_t* pWork));
+ZVKS_DECLARE(void, zvks_cFftInv_MT_64fc,
+             (const ZvksFftSpecReal_64f* pSpec, const Zvks64fc* pSrc, Zvks64fc* pDst, int order, uint8_t* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftFwdSub8_64fc,
+             (const Zvks64fc* pSrc, Zvks64fc* pDst, int64_t len, const double* pTwiddles, const int32_t* pBitRev,
+              Zvks64fc* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftInvSub8_64fc,
+             (const Zvks64fc* pSrc, Zvks64fc* pDst, int64_t len, const double* pTwiddles, const int32_t* pBitRev,
+              Zvks64fc* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftFwdRadix8Final_64fc,
+             (const double* pSrc, Zvks64fc* pDst, int64_t len, int64_t columns, const double* pTwiddles));
+ZVKS_DECLARE(void, ownzvks_cFftInvRadix8Final_64fc,
+             (const double* pSrc, Zvks64fc* pDst, int64_t len, int64_t columns, const double* pTwiddles));
 
 /* data[i] = data[i] * factor: -8 for null data, -6 for n < 1; factor 1.0 leaves the data, 0.0 writes +0.0. */
 ZVKS_DECLARE(ZvksStatus, ownzvksMulCInplace_64f, (double factor, double* pSrcDst, int n));

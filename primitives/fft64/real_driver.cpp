@@ -180,6 +180,10 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInvReal_64f)(const double* pSrc, do
     ZVKS_VARIANT(ownzvks_cFftInvLarge_64fc)(pSpec, z, z, pSpec->order - 1, work.bytes());
     return zvksStsOk;
   }
+  if (pSpec->order > kRealFft64f.midToOrder) {
+    ZVKS_VARIANT(zvks_cFftInv_MT_64fc)(pSpec, z, z, pSpec->order - 1, work.bytes());
+    return zvksStsOk;
+  }
   ZVKS_VARIANT(ownzvks_cFftInv_64fc)(z, z, n, pSpec->pTwiddles, pSpec->pBitRev, work.complex());
   if (pSpec->scaleInverse != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
   return zvksStsOk;
@@ -200,6 +204,9 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftFwdReal_64f)(const double* pSrc, do
     runComplexKernel(pSpec, pSrc, pDst, true);
   } else if (pSpec->order >= kLargeFromOrder64f) {
     ZVKS_VARIANT(ownzvks_cFftFwdLarge_64fc)
+    (pSpec, reinterpret_cast<const Zvks64fc*>(pSrc), reinterpret_cast<Zvks64fc*>(pDst), pSpec->order - 1, work.bytes());
+  } else if (pSpec->order > kRealFft64f.midToOrder) {
+    ZVKS_VARIANT(zvks_cFftFwd_MT_64fc)
     (pSpec, reinterpret_cast<const Zvks64fc*>(pSrc), reinterpret_cast<Zvks64fc*>(pDst), pSpec->order - 1, work.bytes());
   } else {
     auto* z = reinterpret_cast<Zvks64fc*>(pDst);

@@ -17,9 +17,10 @@ constexpr int kSpecOverheadBytes = 192;  // header, its alignment room and the s
 // split step, the mid-order road and, on the levels whose large path is built, the large plan.
 constexpr int kLastServedOrder = kRealFft64f.midToOrder;
 constexpr int kComplexKernelOrder = 6;
-constexpr bool kLargePathBuilt = kLevel == zvks::Level::base;
+constexpr bool kLargePathBuilt = kLevel == zvks::Level::base || kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8;
 
 bool large(int order) { return kLargePathBuilt && order >= kLargeFromOrder64f; }
+bool sub8(int order) { return order > kRealFft64f.midToOrder && order <= kRealFft64f.sub8ToOrder; }
 
 constexpr int r32(int64_t bytes) { return static_cast<int>((bytes + 31) & ~int64_t{31}); }
 
@@ -34,7 +35,8 @@ bool validFlag(int flag) {
 
 bool served(int order) {
   return order <= kRealFft64f.lastFixedRealOrder || (order >= kRealFft64f.midFromOrder && order <= kLastServedOrder) ||
-         (order == kComplexKernelOrder && kRealFft64f.midFromOrder == kComplexKernelOrder + 1) || large(order);
+         (order == kComplexKernelOrder && kRealFft64f.midFromOrder == kComplexKernelOrder + 1) || sub8(order) ||
+         large(order);
 }
 
 // Bytes of one split twiddle table of a real order.
@@ -81,6 +83,13 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftGetSizeReal_64f)(int order, int fla
     int plan = 0, init = 0, work = 0;
     ZVKS_VARIANT(ownzvksFftGetSizePlanLarge_64fc)(order - 1, &plan, &init, &work);
     *pSpecSize = plan + 2 * splitTableBytes(order) + kSpecOverheadBytes;
+    *pWorkSize = work + 32;
+    return zvksStsOk;
+  }
+  if (sub8(order)) {
+    int plan = 0, init = 0, work = 0;
+    ownzvksFftGetSizePlanMT_64fc(order - 1, &plan, &init, &work);
+    *pSpecSize = bitRevReserve(n) + plan + 2 * splitTableBytes(order) + kSpecOverheadBytes;
     *pWorkSize = work + 32;
     return zvksStsOk;
   }
@@ -148,6 +157,8 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInitReal_64f)(ZvksFftSpecReal_64f**
     const size_t sineBytes = 8 * ((size_t{1} << order) / 4 + 1);
     next = ZVKS_VARIANT(ownzvksFftInitPlanLarge_64fc)(spec, m, sine, sineOrder, reinterpret_cast<uint8_t*>(bitRev),
                                                       alignUp(pInitBuffer, 32) + sineBytes);
+  } else if (sub8(order)) {
+    next = ownzvksFftInitPlanMT_64fc(spec, m, sine, sineOrder, reinterpret_cast<uint8_t*>(bitRev));
   } else {
     spec->pBitRev = bitRev;
     next = ownzvksFftInitBitRevTable(m, bitRev);

@@ -13,6 +13,8 @@
 #include "fft64/real_32s.h"
 #include "reference.h"
 #include "support/guarded.h"
+#include "support/level_scope.h"
+#include "support/variants.h"
 #include "zvks.h"
 
 namespace {
@@ -226,6 +228,48 @@ TEST(RealFft64f, LargePathIndependentOfPlacementAndThreads) {
   }
 }
 
+// The u8 and y8 levels' own roads: the mid-order kernels to order 12, the decimation by 8 from 13 to 17, the
+// large plan with its smaller tiles from 18.
+TEST(RealFft64f, SharedLevelsAccurateOnEveryRoad) {
+  using SizeFn = ZvksStatus (*)(int, int, int, int*, int*, int*);
+  using InitFn = ZvksStatus (*)(ZvksFftSpecReal_64f**, int, int, int, uint8_t*, uint8_t*);
+  using RunFn = ZvksStatus (*)(const double*, double*, const ZvksFftSpecReal_64f*, uint8_t*);
+  struct Level {
+    SizeFn size;
+    InitFn init;
+    RunFn fwd, inv;
+  };
+  const Level levels[] = {
+      {u8_ownzvksFftGetSizeReal_64f, u8_ownzvksFftInitReal_64f, u8_ownzvksFftFwdReal_64f, u8_ownzvksFftInvReal_64f},
+      {y8_ownzvksFftGetSizeReal_64f, y8_ownzvksFftInitReal_64f, y8_ownzvksFftFwdReal_64f, y8_ownzvksFftInvReal_64f}};
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  for (int order : {12, 13, 14, 17, 18, 19, 20}) {
+    const size_t n = size_t{1} << order;
+    std::vector<double> x(n);
+    for (double& v : x) v = dist(rng);
+    const std::vector<long double> xl(x.begin(), x.end());
+    const std::vector<long double> spectrum = fft64_test::realForward(xl), samples = fft64_test::realInverse(xl);
+    for (int l = 0; l < 2; ++l) {
+      SCOPED_TRACE(testing::Message() << "order " << order << " level " << l);
+      int specBytes, initBytes, workBytes;
+      ASSERT_EQ(levels[l].size(order, zvksFftDivInvByN, 0, &specBytes, &initBytes, &workBytes), zvksStsOk);
+      std::vector<uint8_t> specBuffer(specBytes), init(initBytes), work(workBytes);
+      ZvksFftSpecReal_64f* spec = nullptr;
+      ASSERT_EQ(levels[l].init(&spec, order, zvksFftDivInvByN, 0, specBuffer.data(), init.data()), zvksStsOk);
+      std::vector<double> y(n), z(x);
+      ASSERT_EQ(levels[l].fwd(x.data(), y.data(), spec, work.data()), zvksStsOk);
+      EXPECT_LE(fft64_test::relativeL2(y, spectrum), 2.0L * order * 0x1p-53L);
+      ASSERT_EQ(levels[l].fwd(z.data(), z.data(), spec, nullptr), zvksStsOk);
+      EXPECT_EQ(z, y);
+      ASSERT_EQ(levels[l].inv(x.data(), y.data(), spec, work.data()), zvksStsOk);
+      std::vector<long double> want(samples);
+      for (long double& v : want) v /= static_cast<long double>(n);
+      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
+    }
+  }
+}
+
 TEST(RealFft32s, IntegerResultsWithinOneOfTheExactTransform) {
   std::mt19937 rng(12);
   std::uniform_int_distribution<int32_t> dist(-(1 << 28), 1 << 28);
@@ -283,6 +327,34 @@ TEST(RealFft32s, PlacementWorkAndThreadsDoNotChangeBits) {
     auto block = std::make_unique<uint8_t[]>(spec.workBytes + offset);
     EXPECT_EQ(zvksFftFwdReal_32s_Sfs(x.data(), out.data(), spec.s, 12, block.get() + offset), zvksStsOk);
     EXPECT_EQ(out, y) << offset;
+  }
+}
+
+// Every dispatch slot of this processor gives the base results within one, for each road of its level.
+TEST(RealFft32s, EverySlotServesTheEncodersSpecAndTheOtherRoads) {
+  std::mt19937 rng(21);
+  std::uniform_int_distribution<int32_t> dist(-(1 << 28), 1 << 28);
+  for (int order : {5, 6, 12, 14, 18}) {
+    std::vector<int32_t> x(size_t{1} << order);
+    for (int32_t& v : x) v = dist(rng);
+    Spec32s base(order, zvksFftDivInvByN);
+    const std::vector<int32_t> want = run(zvksFftFwdReal_32s_Sfs, base, x, order, 8);
+    const std::vector<int32_t> back = run(zvksFftInvReal_32s_Sfs, base, x, 0, 8);
+    const struct {
+      int slot;
+      const char* level;
+    } slots[] = {{2, "u8"}, {3, "n8"}, {4, "y8"}, {5, "e9"}};
+    for (const auto& s : slots) {
+      if (!zvks_test::levelRunnable(s.level)) continue;
+      zvks_test::LevelScope scope(s.slot);
+      Spec32s spec(order, zvksFftDivInvByN);
+      const std::vector<int32_t> y = run(zvksFftFwdReal_32s_Sfs, spec, x, order, 8);
+      const std::vector<int32_t> z = run(zvksFftInvReal_32s_Sfs, spec, x, 0, 8);
+      for (size_t k = 0; k < x.size(); ++k) {
+        EXPECT_LE(std::abs(static_cast<int64_t>(y[k]) - want[k]), 1) << order << " slot " << s.slot;
+        EXPECT_LE(std::abs(static_cast<int64_t>(z[k]) - back[k]), 1) << order << " slot " << s.slot;
+      }
+    }
   }
 }
 
