@@ -100,4 +100,24 @@ void scatterTile(T* dst, const T* tile, int64_t stride, int64_t rows, int64_t co
   }
 }
 
+// Split-format tiles: `rows` rows of `cols` points (a multiple of the lane count) between separate real and
+// imaginary arrays, row stride `stride` elements, and a contiguous tile in the split layout of one vector's lanes.
+// The arrays' other elements are not touched.
+template <typename T>
+void gatherReImTile(const T* re, const T* im, T* tile, int64_t stride, int64_t rows, int64_t cols) {
+  constexpr int W = kLanes<T>;
+  for (int64_t row = 0; row < rows; ++row) {
+    const ReImSource<T, W> from{re + row * stride, im + row * stride};
+    for (int64_t c = 0; c < cols; c += W) Io<T, W>::storeSplit(tile + 2 * (row * cols + c), from(c));
+  }
+}
+template <typename T>
+void scatterReImTile(T* re, T* im, const T* tile, int64_t stride, int64_t rows, int64_t cols) {
+  constexpr int W = kLanes<T>;
+  for (int64_t row = 0; row < rows; ++row) {
+    const ReImSink<T> to{re + row * stride, im + row * stride};
+    for (int64_t c = 0; c < cols; c += W) to(c, Io<T, W>::split(tile + 2 * (row * cols + c)));
+  }
+}
+
 }  // namespace ZVKS_NS::fft

@@ -100,6 +100,9 @@ struct Io<float, 1> {
     p[1] = z.im;
   }
   static float splat(float x) { return x; }
+  // W consecutive values of one array (the real or the imaginary parts of a split-format array).
+  static float run(const float* p) { return *p; }
+  static void storeRun(float* p, float x) { *p = x; }
 };
 
 template <>
@@ -110,6 +113,8 @@ struct Io<double, 1> {
     p[1] = z.im;
   }
   static double splat(double x) { return x; }
+  static double run(const double* p) { return *p; }
+  static void storeRun(double* p, double x) { *p = x; }
 };
 
 template <>
@@ -136,6 +141,8 @@ struct Io<float, 4> {
     simd::store(p + 4, simd::F32x4{_mm_unpackhi_ps(z.re.v, z.im.v)});
   }
   static simd::F32x4 splat(float x) { return simd::splatF32x4(x); }
+  static simd::F32x4 run(const float* p) { return simd::loadF32x4(p); }
+  static void storeRun(float* p, simd::F32x4 x) { simd::store(p, x); }
   // Rows become columns: lane j of out[k] is lane k of in[j].
   static void transpose(simd::F32x4 (&v)[4]) { _MM_TRANSPOSE4_PS(v[0].v, v[1].v, v[2].v, v[3].v); }
   // Lanes (1, 0, 3, 2) and (3, 2, 1, 0) of z.
@@ -168,6 +175,11 @@ struct Io<float, 8> {
     Half::storeInterleaved(p + 8, Lanes<float, 4>{z.re.hi, z.im.hi});
   }
   static F32x8 splat(float x) { return {simd::splatF32x4(x), simd::splatF32x4(x)}; }
+  static F32x8 run(const float* p) { return {simd::loadF32x4(p), simd::loadF32x4(p + 4)}; }
+  static void storeRun(float* p, F32x8 x) {
+    simd::store(p, x.lo);
+    simd::store(p + 4, x.hi);
+  }
 };
 
 template <>
@@ -187,6 +199,8 @@ struct Io<double, 2> {
     simd::store(p + 2, simd::F64x2{_mm_unpackhi_pd(z.re.v, z.im.v)});
   }
   static simd::F64x2 splat(double x) { return simd::splatF64x2(x); }
+  static simd::F64x2 run(const double* p) { return simd::loadF64x2(p); }
+  static void storeRun(double* p, simd::F64x2 x) { simd::store(p, x); }
   static void transpose(simd::F64x2 (&v)[2]) {
     const __m128d a = v[0].v, b = v[1].v;
     v[0].v = _mm_unpacklo_pd(a, b);

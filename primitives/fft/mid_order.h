@@ -20,40 +20,42 @@ inline constexpr float kHalfRoot32fHigh = 0.707106829f;
 inline constexpr int orderOf(int64_t n) { return 63 - __builtin_clzll(static_cast<uint64_t>(n)); }
 
 // Reordering radix-4 first pass of n >= 16 points into the working array. Quad b takes the four points
-// x[s + k n/4], s = rev(c - 2, b); entry 2m of the bit-reversal table is s of quad m, and s + 1 is the position
-// of quad m + n/8, so one iteration gathers the quads m, m + 1, m + n/8 and m + n/8 + 1 with paired loads.
-template <Dir D>
-void firstPassGather32fc(const float* x, float* work, int64_t n, const int32_t* bitRev) {
+// x[s + k n/4], s = rev(c - 2, b). Step t gathers four consecutive positions s = 4 rev(c - 4, t) + l, l = 0 .. 3
+// (entry 4t of the bit-reversal table is half their start), whose quads are rev(2, l) n/16 + t. `x` yields four
+// consecutive elements of the source.
+template <Dir D, typename Source>
+void firstPassGather32(Source x, float* work, int64_t n, const int32_t* bitRev) {
   using L4 = Lanes<float, 4>;
-  const int64_t quarter = n / 4, eighth = n / 8;
-  for (int64_t m = 0; m < eighth; m += 2) {
-    const int64_t s0 = m == 0 ? 0 : bitRev[2 * m], s1 = bitRev[2 * m + 2];
-    // Lanes: positions s0, s0 + 1, s1, s1 + 1; butterfly operands in residue order (0, 2, 1, 3) of n/4.
+  constexpr int kResidue[4] = {0, 2, 1, 3};
+  const int64_t quarter = n / 4, sixteenth = n / 16;
+  for (int64_t t = 0; t < sixteenth; ++t) {
+    const int64_t s = t == 0 ? 0 : 2 * int64_t{bitRev[4 * t]};
+    // Lanes: positions s .. s + 3; butterfly operands in residue order (0, 2, 1, 3) of n/4.
     L4 in[4], out[4];
-    constexpr int kOffset[4] = {0, 2, 1, 3};
-    for (int k = 0; k < 4; ++k) {
-      const int64_t at = 2 * kOffset[k] * quarter;
-      in[k] = Io<float, 4>::twoPairs(x + 2 * s0 + at, x + 2 * s1 + at);
-    }
+    for (int k = 0; k < 4; ++k) in[k] = x(s + kResidue[k] * quarter);
     butterfly4<D>(in, out);
     simd::F32x4 re[4] = {out[0].re, out[1].re, out[2].re, out[3].re};
     simd::F32x4 im[4] = {out[0].im, out[1].im, out[2].im, out[3].im};
     Io<float, 4>::transpose(re);
     Io<float, 4>::transpose(im);
-    const int64_t quad[4] = {m, m + eighth, m + 1, m + 1 + eighth};
-    for (int j = 0; j < 4; ++j) Io<float, 4>::storeSplit(work + 8 * quad[j], L4{re[j], im[j]});
+    for (int l = 0; l < 4; ++l) Io<float, 4>::storeSplit(work + 8 * (kResidue[l] * sixteenth + t), L4{re[l], im[l]});
   }
+}
+
+template <Dir D>
+void firstPassGather32fc(const float* x, float* work, int64_t n, const int32_t* bitRev) {
+  firstPassGather32<D>(InterleavedSource<float, 4>{x}, work, n, bitRev);
 }
 
 // First pass of data already in bit-reversed order: quad b takes elements 4b .. 4b + 3 as its butterfly's
 // operands in residue order. Four quads a step, read before they are written, so work may be the data itself.
-template <Dir D>
-void firstPassReversed32fc(const float* x, float* work, int64_t n) {
+template <Dir D, typename Source>
+void firstPassReversed32(Source x, float* work, int64_t n) {
   using L4 = Lanes<float, 4>;
   for (int64_t b = 0; b < n / 4; b += 4) {
     simd::F32x4 re[4], im[4];
     for (int j = 0; j < 4; ++j) {
-      const L4 quad = Io<float, 4>::interleaved(x + 8 * (b + j));
+      const L4 quad = x(4 * (b + j));
       re[j] = quad.re;
       im[j] = quad.im;
     }
@@ -67,6 +69,11 @@ void firstPassReversed32fc(const float* x, float* work, int64_t n) {
     Io<float, 4>::transpose(oim);
     for (int j = 0; j < 4; ++j) Io<float, 4>::storeSplit(work + 8 * (b + j), L4{ore[j], oim[j]});
   }
+}
+
+template <Dir D>
+void firstPassReversed32fc(const float* x, float* work, int64_t n) {
+  firstPassReversed32<D>(InterleavedSource<float, 4>{x}, work, n);
 }
 
 // The block transform of n >= 64 points whose input is in bit-reversed order, in place; the result is interleaved
@@ -92,14 +99,15 @@ void block32fc(float* data, int64_t n, const float* twiddles, float* work, bool 
     runPlan<D, Eighth::multiplyThenSum>(plan, w, SplitSink<float, 4>{data}, n, twiddles, eighth);
 }
 
-// The 8-point path: two 4-point transforms and the constant eighth roots, every product formed.
-template <Dir D>
-void eightPoint32fc(const float* x, float* y) {
+// The 8-point path: two 4-point transforms and the constant eighth roots, every product formed. All eight points
+// are read before the first result is written, so the path runs in place.
+template <Dir D, typename Source, typename Sink>
+void eightPoint32(Source x, Sink y) {
   using L1 = Lanes<float, 1>;
   L1 even[4], odd[4], e[4], o[4];
   for (int k = 0; k < 4; ++k) {
-    even[k] = Io<float, 1>::interleaved(x + 4 * ((k & 1) * 2 + (k >> 1)));
-    odd[k] = Io<float, 1>::interleaved(x + 2 + 4 * ((k & 1) * 2 + (k >> 1)));
+    even[k] = x(2 * ((k & 1) * 2 + (k >> 1)));
+    odd[k] = x(1 + 2 * ((k & 1) * 2 + (k >> 1)));
   }
   butterfly4<D>(even, e);
   butterfly4<D>(odd, o);
@@ -111,7 +119,12 @@ void eightPoint32fc(const float* x, float* y) {
     out[k] = e[k] + turned;
     out[k + 4] = e[k] - turned;
   }
-  for (int k = 0; k < 8; ++k) Io<float, 1>::storeInterleaved(y + 2 * k, out[k]);
+  for (int k = 0; k < 8; ++k) y(k, out[k]);
+}
+
+template <Dir D>
+void eightPoint32fc(const float* x, float* y) {
+  eightPoint32<D>(InterleavedSource<float, 1>{x}, InterleavedSink<float, 1>{y});
 }
 
 // The AVX level's passes after the first: the radix-4 pass to 16 on quads, written as octets, then the rest of
@@ -152,23 +165,54 @@ void midOrder32fc(const float* src, float* dst, int64_t n, const float* twiddles
   runPlan<D, Eighth::multiplyThenSum>(plan, w, InterleavedSink<float, 4>{dst}, n, twiddles, eighth);
 }
 
+// The passes of the level's plan after the first, in the working array, the last one into `last`: on quads, or
+// on the AVX level's octets from 64 points up. `last` takes units of either width.
+template <Level Lv, Dir D, typename LastSink>
+void planPasses32(float* w, LastSink last, int64_t n, const float* twiddles) {
+  const PassPlan plan = passPlan<float, Lv>(orderOf(n));
+  if constexpr (Lv == Level::e9) {
+    if (n >= 64) return octetPasses<D>(plan, w, last, n, twiddles);
+  }
+  const EighthConstants<float, 4> eighth{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
+  runPlan<D, Eighth::multiplyThenSum>(plan, w, last, n, twiddles, eighth);
+}
+
+// The transform of n = 2^c points (n >= 8) between split-format arrays (real parts, imaginary parts), natural
+// order in and out; dst may be src. The passes always run in `work` (8n bytes, aligned as the level's passes
+// load), whatever the arrays' alignment; the 8-point path touches neither work nor the tables.
+template <Level Lv, Dir D>
+void midOrder32f(const float* srcRe, const float* srcIm, float* dstRe, float* dstIm, int64_t n, const float* twiddles,
+                 const int32_t* bitRev, float* work) {
+  const ReImSink<float> out{dstRe, dstIm};
+  if (n == 8) return eightPoint32<D>(ReImSource<float, 1>{srcRe, srcIm}, out);
+  firstPassGather32<D>(ReImSource<float, 4>{srcRe, srcIm}, work, n, bitRev);
+  planPasses32<Lv, D>(work, out, n, twiddles);
+}
+
+// The block transform of split-format arrays whose input is in bit-reversed order, in place, through `work`.
+template <Level Lv, Dir D>
+void block32f(float* dataRe, float* dataIm, int64_t n, const float* twiddles, float* work) {
+  firstPassReversed32<D>(ReImSource<float, 4>{dataRe, dataIm}, work, n);
+  planPasses32<Lv, D>(work, ReImSink<float>{dataRe, dataIm}, n, twiddles);
+}
+
 }  // namespace ZVKS_NS::fft
 
 namespace ZVKS_NS::fft {
 
 // Decimation-by-8 column kernel: the transforms of four adjacent columns j of an n x 8 matrix (element m of
-// column j at x[8m + j]), each into 2n floats of dst in the quad-split layout, with the slot-2/3/4 plan.
-template <Dir D>
-void sub8Columns32fc(const float* x, float* dst, int64_t n, const float* twiddles, const int32_t* bitRev, float* work) {
+// column j at element 8m + j of the source), each into 2n floats of dst in the quad-split layout, with the
+// slot-2/3/4 plan. The passes run in `v`, which is dst or a work array of the same size.
+template <Dir D, typename Source>
+void sub8Columns32(Source x, float* v, float* dst, int64_t n, const float* twiddles, const int32_t* bitRev) {
   using L4 = Lanes<float, 4>;
-  float* v = (x != dst && isAligned(dst, 16)) ? dst : work;
   const int64_t quarter = n / 4;
   for (int64_t b = 0; b < quarter; ++b) {
     const int64_t s = b == 0 ? 0 : bitRev[b] / 2;
     // Lanes are the four columns; operands in residue order (0, 2, 1, 3) of n/4.
     L4 in[4], out[4];
     constexpr int kOffset[4] = {0, 2, 1, 3};
-    for (int k = 0; k < 4; ++k) in[k] = Io<float, 4>::interleaved(x + 16 * (s + kOffset[k] * quarter));
+    for (int k = 0; k < 4; ++k) in[k] = x(8 * (s + kOffset[k] * quarter));
     butterfly4<D>(in, out);
     simd::F32x4 re[4] = {out[0].re, out[1].re, out[2].re, out[3].re};
     simd::F32x4 im[4] = {out[0].im, out[1].im, out[2].im, out[3].im};
@@ -182,22 +226,41 @@ void sub8Columns32fc(const float* x, float* dst, int64_t n, const float* twiddle
     runPlan<D, Eighth::multiplyThenSum>(plan, v + 2 * j * n, SplitSink<float, 4>{dst + 2 * j * n}, n, twiddles, eighth);
 }
 
-// The final twiddled radix-8 pass over eight column spectra (split layout, column c at 2 c n floats): positions
-// 0 .. count - 1 of every output row q go to dst[k + q n] interleaved.
 template <Dir D>
-void radix8Final32fc(const float* src, float* dst, int64_t n, int64_t count, const float* twiddles) {
-  using L4 = Lanes<float, 4>;
-  const EighthConstants<float, 4> eighth{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
-  for (int64_t k = 0; k < count; k += 4, twiddles += 56) {
-    L4 in[8], out[8];
+void sub8Columns32fc(const float* x, float* dst, int64_t n, const float* twiddles, const int32_t* bitRev, float* work) {
+  float* v = (x != dst && isAligned(dst, 16)) ? dst : work;
+  sub8Columns32<D>(InterleavedSource<float, 4>{x}, v, dst, n, twiddles, bitRev);
+}
+
+// The final twiddled radix-8 pass over eight column spectra (split layout of one vector's lanes, column c at
+// 2 c n values): positions 0 .. count - 1 of every output row q go to element k + q n of the sink. The twiddles
+// come in records of W positions (W = kLanes<T>), seven pairs each.
+template <Dir D, typename T, typename Sink>
+void radix8Final(const T* src, Sink sink, int64_t n, int64_t count, const T* twiddles,
+                 EighthConstants<T, kLanes<T>> eighth) {
+  constexpr int W = kLanes<T>;
+  using L = Lanes<T, W>;
+  for (int64_t k = 0; k < count; k += W, twiddles += 14 * W) {
+    L in[8], out[8];
     for (int slot = 0; slot < 8; ++slot) {
       const int c = residueOf<8>(slot);
-      const L4 y = Io<float, 4>::split(src + 2 * (c * n + k));
-      in[slot] = c == 0 ? y : twiddle<D>(y, Io<float, 4>::split(twiddles + 8 * (c - 1)));
+      const L y = Io<T, W>::split(src + 2 * (c * n + k));
+      in[slot] = c == 0 ? y : twiddle<D>(y, Io<T, W>::split(twiddles + 2 * W * (c - 1)));
     }
     butterfly8<D, Eighth::multiplyThenSum>(in, out, eighth.r, eighth.negR);
-    for (int q = 0; q < 8; ++q) Io<float, 4>::storeInterleaved(dst + 2 * (k + q * n), out[q]);
+    for (int q = 0; q < 8; ++q) sink(k + q * n, out[q]);
   }
+}
+
+template <Dir D, typename Sink>
+void radix8Final32(const float* src, Sink sink, int64_t n, int64_t count, const float* twiddles) {
+  radix8Final<D>(src, sink, n, count, twiddles,
+                 EighthConstants<float, 4>{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)});
+}
+
+template <Dir D>
+void radix8Final32fc(const float* src, float* dst, int64_t n, int64_t count, const float* twiddles) {
+  radix8Final32<D>(src, InterleavedSink<float, 4>{dst}, n, count, twiddles);
 }
 
 }  // namespace ZVKS_NS::fft

@@ -30,6 +30,31 @@ struct InterleavedSink {
   void operator()(int64_t e, const Lanes<T, W>& z) const { Io<T, W>::storeInterleaved(base + 2 * e, z); }
 };
 
+// The ends of a split-format complex array: separate arrays of real and imaginary parts, element e at re[e] and
+// im[e]. The source yields W consecutive elements from element e; the sink takes units of any width.
+template <typename T, int W>
+struct ReImSource {
+  const T* re;
+  const T* im;
+  Lanes<T, W> operator()(int64_t e) const { return {Io<T, W>::run(re + e), Io<T, W>::run(im + e)}; }
+};
+template <typename T>
+struct ReImSink {
+  T* re;
+  T* im;
+  template <int W>
+  void operator()(int64_t e, const Lanes<T, W>& z) const {
+    Io<T, W>::storeRun(re + e, z.re);
+    Io<T, W>::storeRun(im + e, z.im);
+  }
+};
+// W consecutive elements of an interleaved array from element e.
+template <typename T, int W>
+struct InterleavedSource {
+  const T* base;
+  Lanes<T, W> operator()(int64_t e) const { return Io<T, W>::interleaved(base + 2 * e); }
+};
+
 // Quads of four lanes into the octet-split layout: the AVX level's pass from block length 4 to 16.
 struct QuadToOctetSink {
   float* base;

@@ -192,25 +192,15 @@ extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRadix4Pass_32fc)(Zvks32fc* data, int
     fft::columnPass<4, kPlan.lanes>(floats(data), width, count, twiddles);
 }
 
-// Split-format moves: runs of eight points from separate real and imaginary arrays into the split layout.
+// Split-format moves: runs of four points from separate real and imaginary arrays into the split layout.
 extern "C" void ZVKS_VARIANT(ownzvksFftBlockGather_32f_ReIm)(const float* re, const float* im, float* dst, int stride,
                                                              int rows, int cols) {
-  for (int row = 0; row < rows; ++row)
-    for (int c = 0; c < cols; c += 4) {
-      float* out = dst + 2 * (static_cast<int64_t>(row) * cols + c);
-      std::memcpy(out, re + static_cast<int64_t>(row) * stride + c, 16);
-      std::memcpy(out + 4, im + static_cast<int64_t>(row) * stride + c, 16);
-    }
+  fft::gatherReImTile(re, im, dst, stride, rows, cols);
 }
 
 extern "C" void ZVKS_VARIANT(ownzvksFftBlockScatter_32f_ReIm)(float* re, float* im, const float* src, int stride,
                                                               int rows, int cols) {
-  for (int row = 0; row < rows; ++row)
-    for (int c = 0; c < cols; c += 4) {
-      const float* in = src + 2 * (static_cast<int64_t>(row) * cols + c);
-      std::memcpy(re + static_cast<int64_t>(row) * stride + c, in, 16);
-      std::memcpy(im + static_cast<int64_t>(row) * stride + c, in + 4, 16);
-    }
+  fft::scatterReImTile(re, im, src, stride, rows, cols);
 }
 
 extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftCopy_8u)(const uint8_t* src, uint8_t* dst, int len) {

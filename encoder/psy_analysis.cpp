@@ -1,0 +1,304 @@
+// The psychoacoustic block analyses of one channel and pass: masking thresholds and perceptual entropy of the
+// long block, high-frequency energies of the eight short blocks. Everything is block floating point: a 16-bit
+// vector v with exponent E stands for v x 2^E.
+#include <algorithm>
+#include <cstring>
+
+#include "coder.h"
+#include "zvks.h"
+
+using namespace aaczenc;
+
+namespace {
+
+constexpr int kQ15 = 15;
+constexpr int kQ15DivideScale = -14;
+constexpr int kLnScale = -10;  // Q10 logarithms
+constexpr int kFirstShortEnergyLine = 32;
+constexpr int kShortEnergyLines = kShortLength - kFirstShortEnergyLine;
+constexpr int16_t kFarUnpredictability = 13107;  // 0.4 in Q15
+constexpr int kFirstShortBlock = 448;
+constexpr int32_t kThresholdFromTonal = 17131, kThresholdFromNoise = 20219;
+constexpr int32_t kLowerBound = 16619, kUpperBound = 16462;  // 10^-1.8 (Q20) and 10^-0.6 (Q16)
+
+// FFT scale that keeps the spectrum of a block inside 16 bits, from the sum of its absolute values.
+int sumNormalisation(const int16_t* x, int n) {
+  alignas(16) int16_t magnitudes[kBlockLength];
+  zvksAbs_16s(x, magnitudes, n);
+  int32_t s = 0;
+  zvksSum_16s32s_Sfs(magnitudes, n, &s, 0);
+  int e = 0;
+  if (s == 0) return 0;
+  if (s > 32768) {
+    while (s > 32768) s >>= 1, ++e;
+  } else {
+    while (s <= 16384) s *= 2, --e;
+  }
+  return e;
+}
+
+// The left shift that brings the largest magnitude of a vector into 16384..32767.
+int headroom(const int16_t* v, int n) {
+  int16_t lo = 0, hi = 0;
+  zvksMinMax_16s(v, n, &lo, &hi);
+  int a = hi;
+  if (-int(lo) > hi) a = -int(lo) - 1;
+  int h = 0;
+  if (a >= 1 && a <= 16383) {
+    while (a <= 16383) a *= 2, ++h;
+  }
+  return h;
+}
+
+const int16_t* framePointer(const AaczencPsyContext* c, int channelInElement, int newest) {
+  return c->framePointers[2 * channelInElement + newest];
+}
+
+void loadSpan(const AaczencPsyContext* c, int channelInElement, int16_t* span) {
+  std::memcpy(span, framePointer(c, channelInElement, 0), sizeof(int16_t) * kFrameLength);
+  std::memcpy(span + kFrameLength, framePointer(c, channelInElement, 1), sizeof(int16_t) * kFrameLength);
+}
+
+// The magnitudes and phases of one spectrum in the three ring slots, with their exponents.
+struct History {
+  const int16_t *R0, *R1, *R2, *C0, *S0, *C1, *S1, *C2, *S2;
+  int E0, E1, E2;
+};
+
+// Unpredictability of the first n lines: the distance of this spectrum from the one predicted out of the two
+// earlier frames (magnitude 2 R1 - R2, phase advanced by the last phase step), relative to their sum.
+void unpredictability(const History& h, int n, int16_t* u) {
+  constexpr int kMax = kShortLength;
+  alignas(16) int16_t P[kMax], aligned[kMax];
+  const int a = h.E1 + 1;
+  int Ep;
+  if (h.E2 > a) {
+    zvksRShiftC_16s(h.R1, std::min(h.E2 - a, 16), aligned, n);
+    zvksSub_16s_Sfs(h.R2, aligned, P, n, 1);
+    Ep = h.E2 + 1;
+  } else {
+    if (h.E2 < a) {
+      zvksRShiftC_16s(h.R2, std::min(a - h.E2, 16), aligned, n);
+    } else {
+      std::memcpy(aligned, h.R2, sizeof(int16_t) * size_t(n));
+    }
+    zvksSub_16s_Sfs(aligned, h.R1, P, n, 1);
+    Ep = a + 1;
+  }
+
+  alignas(16) int16_t t[kMax], uu[kMax], cc[kMax], A[kMax], B[kMax], m1[kMax], m2[kMax];
+  zvksMul_16s_Sfs(h.C1, h.S1, t, n, kQ15);
+  zvksMul_16s_Sfs(h.S1, h.S1, uu, n, kQ15);
+  zvksMul_16s_Sfs(h.C1, h.C1, cc, n, kQ15);
+  zvksSubInplace_16s_Sfs(cc, uu, n, 1);
+  zvksMul_16s_Sfs(h.S2, t, m1, n, kQ15);
+  zvksMul_16s_Sfs(h.C2, uu, m2, n, kQ15);
+  zvksAdd_16s_Sfs(m1, m2, A, n, 1);
+  zvksMul_16s_Sfs(h.C2, t, m1, n, kQ15);
+  zvksMul_16s_Sfs(h.S2, uu, m2, n, kQ15);
+  zvksSub_16s_Sfs(m2, m1, B, n, 1);
+
+  alignas(16) int16_t absP[kMax], D[kMax], r0s[kMax], ps[kMax];
+  zvksAbs_16s(P, absP, n);
+  const int sP = h.E0 > Ep ? std::min(h.E0 - Ep, 16) : 0;
+  const int s0 = Ep > h.E0 ? std::min(Ep - h.E0, 16) : 0;
+  zvksRShiftC_16s(h.R0, s0, r0s, n);
+  zvksRShiftC_16s(absP, sP, ps, n);
+  zvksAdd_16s_Sfs(r0s, ps, D, n, 1);
+
+  alignas(16) int16_t q1[kMax], q2[kMax], x1[kMax], y1[kMax], x2[kMax], y2[kMax], dx[kMax], dy[kMax];
+  zvksDiv_16s_Sfs(D, P, q1, n, sP - 14);
+  zvksDiv_16s_Sfs(D, h.R0, q2, n, s0 - 14);
+  zvksMul_16s_Sfs(q1, A, x1, n, kQ15);
+  zvksMul_16s_Sfs(q1, B, y1, n, kQ15);
+  zvksMul_16s_Sfs(q2, h.C0, x2, n, 17);
+  zvksMul_16s_Sfs(q2, h.S0, y2, n, 17);
+  zvksSub_16s_Sfs(x1, x2, dx, n, 1);
+  zvksSub_16s_Sfs(y1, y2, dy, n, 1);
+  zvksMagn_16s_Sfs(dx, dy, u, n, -3);
+}
+
+// Partition energies eb and masking thresholds T (on the exponent L + 2 E0 - 1) from the line magnitudes and
+// their unpredictability, spread over the partitions.
+void partitionThresholds(const int16_t* R, const int16_t* u, int lines, const PartitionTable& part, int L,
+                         const int16_t* spreading, int32_t* eb, int32_t* T) {
+  const int n = part.count;
+  alignas(16) int32_t energy[kFrameLength];
+  zvksMul_16s32s_Sfs(R, R, energy, lines, 0);
+  alignas(16) int32_t cb[kMaxLongPartitions];
+  for (int b = 0; b < n; ++b) {
+    const int32_t s = part.start[b], w = part.width[b];
+    zvksSum_32s_Sfs(energy + s, w, &eb[b], L - 1);
+    zvksDotProd_16s32s32s_Sfs(u + s, energy + s, w, &cb[b], L + 14);
+  }
+  alignas(16) int32_t ecb[kMaxLongPartitions], ct[kMaxLongPartitions];
+  for (int i = 0; i < n; ++i) {
+    zvksDotProd_16s32s32s_Sfs(spreading + i * n, eb, n, &ecb[i], 15);
+    zvksDotProd_16s32s32s_Sfs(spreading + i * n, cb, n, &ct[i], 15);
+  }
+  alignas(16) int32_t t1[kMaxLongPartitions], t2[kMaxLongPartitions];
+  zvksMulC_32s_Sfs(ct, kThresholdFromTonal, t1, n, 15);
+  zvksMulC_32s_Sfs(ecb, kThresholdFromNoise, t2, n, 21);
+  zvksAdd_32s_Sfs(t1, t2, T, n, 0);
+  zvksMulC_32s_Sfs(ecb, kLowerBound, t1, n, 20);
+  zvksMaxElem_32s(t1, T, n);
+  zvksMulC_32s_Sfs(ecb, kUpperBound, t1, n, 16);
+  zvksMinElem_32s(t1, T, n);
+}
+
+// Threshold-to-energy ratio of every scalefactor band in Q21, from the partitions that the band covers.
+void bandRatios(const BandMapEntry* map, int bands, const int32_t* eb, const int32_t* T, int32_t* ratios) {
+  auto share = [](const int32_t* v, const BandMapEntry& m) {
+    int64_t sum = (int64_t(v[m.last]) * m.lastWeight >> 32) + (int64_t(v[m.first]) * m.firstWeight >> 32);
+    for (int j = m.first + 1; j < m.last; ++j) sum += v[j] >> 2;
+    return int32_t(std::min<int64_t>(sum, INT32_MAX));
+  };
+  alignas(16) int32_t en[kMaxLongBands], th[kMaxLongBands];
+  for (int k = 0; k < bands; ++k) en[k] = share(eb, map[k]), th[k] = share(T, map[k]);
+  zvksDiv_32s_Sfs(en, th, ratios, bands, -21);
+}
+
+// With the per-band flag: thresholds of short block w from its own spectrum and the same block of the two frames
+// before, mapped to the short scalefactor bands.
+void shortBlockRatios(AaczencPsyChannelState* ch, const AaczencPsyContext* c, int p, int w, int e, int h) {
+  const int newest = c->ringPosition[0], previous = c->ringPosition[1], oldest = c->ringPosition[2];
+  int16_t* R = ch->shortMagnitude[p][newest][w];
+  zvksLShiftCInplace_16s(h, R, kShortLength);
+  const int E0 = e - h + 1;
+  ch->shortExponent[p][newest][w] = E0;
+  const History history{R,
+                        ch->shortMagnitude[p][previous][w],
+                        ch->shortMagnitude[p][oldest][w],
+                        ch->shortCosine[p][newest][w],
+                        ch->shortSine[p][newest][w],
+                        ch->shortCosine[p][previous][w],
+                        ch->shortSine[p][previous][w],
+                        ch->shortCosine[p][oldest][w],
+                        ch->shortSine[p][oldest][w],
+                        E0,
+                        ch->shortExponent[p][previous][w],
+                        ch->shortExponent[p][oldest][w]};
+  alignas(16) int16_t u[kShortLength];
+  unpredictability(history, kShortLength, u);
+  alignas(16) int32_t eb[kMaxShortPartitions], T[kMaxShortPartitions];
+  partitionThresholds(R, u, kShortLength, *c->shortPartitions, c->shortPartitionWidthBits, c->shortSpreading, eb, T);
+  bandRatios(c->shortBandMap, c->shortBandCount, eb, T, ch->shortBandRatio[c->currentToggle][w]);
+}
+
+}  // namespace
+
+extern "C" void aaczencAnalyzeLongBlock(AaczencPsyChannelState* ch, AaczencPsyContext* c, int32_t* sumOut,
+                                        int32_t* exponentOut, int32_t* entropyOut, int channelInElement, int p) {
+  const WindowTables& windows = windowTables();
+  const PartitionTable& part = *c->longPartitions;
+  const int n = part.count;
+  const int L = c->longPartitionWidthBits;
+  const int newest = c->ringPosition[0];
+
+  alignas(16) int16_t span[kBlockLength];
+  alignas(16) int16_t x[kBlockLength];
+  alignas(16) int16_t X[kBlockLength + 2];
+  loadSpan(c, channelInElement, span);
+  zvksMul_16s_Sfs(span, windows.hannLong, x, kBlockLength, kQ15);
+  const int e = sumNormalisation(x, kBlockLength);
+  zvksFftFwdReal_16s_Sfs(x, X, static_cast<const ZvksFftSpecReal_16s*>(c->fft2048), e,
+                         static_cast<uint8_t*>(c->fftWork));
+
+  int16_t* R0 = ch->longMagnitude[p][newest];
+  zvksMagn_16sc16s_Sfs(reinterpret_cast<const Zvks16sc*>(X), R0, kFrameLength, 1);
+  if (p == 1) {
+    zvksSum_16s32s_Sfs(R0, kFrameLength, sumOut, 0);
+    *exponentOut = e + 1;
+  }
+  zvksThresholdInplace_16s(R0, kFrameLength, 1);
+  int16_t* phase[2] = {ch->longCosine[p][newest], ch->longSine[p][newest]};
+  zvksDeinterleave_16s(X, 2, kPhaseLines, phase);
+  zvksDivInplace_16s_Sfs(R0, phase[0], kPhaseLines, kQ15DivideScale);
+  zvksDivInplace_16s_Sfs(R0, phase[1], kPhaseLines, kQ15DivideScale);
+  const int h = headroom(R0, kFrameLength);
+  zvksLShiftCInplace_16s(h, R0, kFrameLength);
+  const int E0 = e - h + 1;
+  ch->longExponent[p][newest] = E0;
+
+  const int previous = c->ringPosition[1], oldest = c->ringPosition[2];
+  const History history{R0,
+                        ch->longMagnitude[p][previous],
+                        ch->longMagnitude[p][oldest],
+                        ch->longCosine[p][newest],
+                        ch->longSine[p][newest],
+                        ch->longCosine[p][previous],
+                        ch->longSine[p][previous],
+                        ch->longCosine[p][oldest],
+                        ch->longSine[p][oldest],
+                        E0,
+                        ch->longExponent[p][previous],
+                        ch->longExponent[p][oldest]};
+  alignas(16) int16_t u[kFrameLength];
+  unpredictability(history, kPhaseLines, u);
+  zvksFill_16s(kFarUnpredictability, u + kPhaseLines, kFrameLength - kPhaseLines);
+  alignas(16) int32_t eb[kMaxLongPartitions];
+  int32_t* T = ch->partitionThreshold[p][c->currentToggle];
+  int32_t* U = ch->partitionThreshold[p][c->otherToggle];
+  partitionThresholds(R0, u, kFrameLength, part, L, c->longSpreading, eb, T);
+
+  // Pre-echo limit: this frame's threshold may not exceed twice the last frame's.
+  const int Et = L + 2 * E0 - 1;
+  const int64_t a = int64_t(ch->thresholdExponent[p]) + 1;
+  if (a > Et) {
+    zvksMulCInplace_32s_Sfs(1, U, n, int(std::max<int64_t>(Et - a, -1024)));
+  } else if (a < Et) {
+    zvksRShiftCInplace_32s(int(std::min<int64_t>(Et - a, 31)), U, n);
+  }
+  zvksMinElem_32s(T, U, n);
+  ch->thresholdExponent[p] = Et;
+
+  // Entropy: the sum over partitions of width x ln(eb / U). The logarithm reads aligned copies.
+  alignas(16) int32_t limited[kMaxLongPartitions];
+  std::memcpy(limited, U, sizeof(int32_t) * size_t(n));
+  alignas(16) int16_t lt[kMaxLongPartitions], le[kMaxLongPartitions], g[kMaxLongPartitions];
+  zvksLn_32s16s_Sfs(limited, lt, n, kLnScale);
+  zvksLn_32s16s_Sfs(eb, le, n, kLnScale);
+  zvksSub_16s_Sfs(lt, le, g, n, 1);
+  const int hg = headroom(g, n);
+  zvksMulInplace_16s_Sfs(part.width, g, n, L - hg);
+  zvksSum_16s32s_Sfs(g, n, entropyOut, hg - L + 9);
+
+  if (c->psyBandFlag) bandRatios(c->longBandMap, c->longBandCount, eb, T, ch->longBandRatio[c->currentToggle]);
+}
+
+extern "C" void aaczencAnalyzeShortBlocks(AaczencPsyChannelState* ch, AaczencPsyContext* c, int32_t* energiesOut,
+                                          int channelInElement, int p) {
+  const WindowTables& windows = windowTables();
+  const int newest = c->ringPosition[0];
+  alignas(16) int16_t span[kBlockLength];
+  loadSpan(c, channelInElement, span);
+  int exponents[kShortWindows];
+  int minShift = 100, maxE = -100;
+  for (int w = 0; w < kShortWindows; ++w) {
+    alignas(16) int16_t x[2 * kShortLength];
+    alignas(16) int16_t X[2 * kShortLength + 2];
+    zvksMul_16s_Sfs(span + kFirstShortBlock + kShortLength * w, windows.hannShort, x, 2 * kShortLength, kQ15);
+    exponents[w] = sumNormalisation(x, 2 * kShortLength);
+    zvksFftFwdReal_16s_Sfs(x, X, static_cast<const ZvksFftSpecReal_16s*>(c->fft256), exponents[w],
+                           static_cast<uint8_t*>(c->fftWork));
+    int16_t* R = ch->shortMagnitude[p][newest][w];
+    zvksMagn_16sc16s_Sfs(reinterpret_cast<const Zvks16sc*>(X), R, kShortLength, 1);
+    zvksThresholdInplace_16s(R, kShortLength, 1);
+    minShift = std::min(minShift, headroom(R + kFirstShortEnergyLine, kShortEnergyLines));
+    maxE = std::max(maxE, exponents[w]);
+    if (c->psyBandFlag) {
+      int16_t* phase[2] = {ch->shortCosine[p][newest][w], ch->shortSine[p][newest][w]};
+      zvksDeinterleave_16s(X, 2, kShortLength, phase);
+      zvksDivInplace_16s_Sfs(R, phase[0], kShortLength, kQ15DivideScale);
+      zvksDivInplace_16s_Sfs(R, phase[1], kShortLength, kQ15DivideScale);
+    }
+  }
+  for (int w = 0; w < kShortWindows; ++w) {
+    int16_t* R = ch->shortMagnitude[p][newest][w];
+    const int16_t* high = R + kFirstShortEnergyLine;
+    zvksDotProd_16s32s_Sfs(high, high, kShortEnergyLines, &energiesOut[w], 2 * (maxE - exponents[w] - minShift) + 11);
+    // The per-band path shifts all 128 lines, so their headroom is measured over all of them: the low lines may
+    // be far louder than lines 32..127.
+    if (c->psyBandFlag) shortBlockRatios(ch, c, p, w, exponents[w], headroom(R, kShortLength));
+  }
+}

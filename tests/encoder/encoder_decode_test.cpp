@@ -1,0 +1,285 @@
+// Streams played by third-party decoders, run as external programs: they must decode without an error, and the
+// audio must come back delayed by exactly 2048 samples, at its level, each channel in its place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "aaczenc.h"
+#include "state.h"
+#include "stream_harness.h"
+
+using namespace aaczenc_test;
+
+namespace {
+
+constexpr long kCodecDelay = 2048;
+const char* const kDecoders[] = {"ffmpeg", "faad"};
+
+#define REQUIRE_DECODER(name)                                                      \
+  if (!haveProgram(name)) {                                                        \
+    GTEST_SKIP() << name << " is not installed: the stream cannot be judged here"; \
+  }
+
+struct Decoded {
+  Pcm pcm;
+  long delay = 0;  // of the decoded stream against the input, after what the decoder left out at the start
+  bool ok = false;
+  std::string log;
+};
+
+Decoded play(const char* decoder, const EncoderSettings& s, const Pcm& input) {
+  Decoded d;
+  const Stream stream = encodeAdts(s, input);
+  d.ok = !stream.bytes.empty() && decode(decoder, stream, s.channels, &d.pcm, &d.log);
+  // A decoder that leaves out leading frames shortens the delay by as many samples.
+  const long missing = long(input.size() - d.pcm.size()) / s.channels;
+  d.delay = kCodecDelay - missing;
+  return d;
+}
+
+Pcm signalOf(const std::string& kind, int channels, int rate, int frames) {
+  if (kind == "silence") return Pcm(size_t(frames) * 1024 * size_t(channels), 0);
+  if (kind == "noise") return lowPassNoise(channels, rate, frames, rate / 2.2, 1.0, 5);
+  if (kind == "square") {
+    Pcm p(size_t(frames) * 1024 * size_t(channels));
+    for (size_t k = 0; k < p.size(); ++k) p[k] = (k / size_t(channels) / 37) % 2 ? 32767 : -32768;
+    return p;
+  }
+  if (kind == "clicks") {
+    Pcm p(size_t(frames) * 1024 * size_t(channels), 0);
+    for (size_t k = 0; k < p.size() / size_t(channels); k += 3000) {
+      for (int c = 0; c < channels; ++c) p[k * size_t(channels) + size_t(c)] = 30000;
+    }
+    return p;
+  }
+  if (kind == "jumps") {
+    Pcm p = tone(channels, rate, frames, 0.9, {220.0, 330.0, 440.0});
+    for (size_t k = 0; k < p.size(); ++k) {
+      if ((k / size_t(channels) / 2500) % 2) p[k] = int16_t(p[k] / 200);
+    }
+    return p;
+  }
+  return tone(channels, rate, frames, 0.5, {1000.0, 1300.0, 700.0, 450.0, 1700.0, 90.0, 2100.0, 80.0});
+}
+
+TEST(DecodeStreams, EveryProfileStereoModeAndSignalDecodesCleanly) {
+  for (const char* decoder : kDecoders) {
+    REQUIRE_DECODER(decoder);
+    for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
+      for (int stereo = 0; stereo < 4; ++stereo) {
+        for (const char* kind : {"silence", "square", "noise", "clicks", "jumps", "tones"}) {
+          for (int psyBandFlag : {0, 1}) {
+            EncoderSettings s;
+            s.objectType = objectType;
+            s.stereoMode = stereo;
+            s.psyBandFlag = psyBandFlag;
+            const Decoded d = play(decoder, s, signalOf(kind, 2, 48000, 12));
+            EXPECT_TRUE(d.ok) << decoder << " object " << objectType << " stereo " << stereo << " " << kind << " flag "
+                              << psyBandFlag << ": " << d.log;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Every rate with the common layouts; at the highest, the filter's and the lowest rate every channel count and bit
+// rates from very low to beyond the cap.
+TEST(DecodeStreams, EveryRateChannelCountAndBitRate) {
+  const int rates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
+  for (const char* decoder : kDecoders) {
+    REQUIRE_DECODER(decoder);
+    for (int rate : rates) {
+      const bool full = rate == 96000 || rate == 48000 || rate == 8000;
+      const std::vector<int> counts = full ? std::vector<int>{1, 2, 3, 4, 5, 6, 8} : std::vector<int>{1, 2, 6, 8};
+      const std::vector<int> perChannelRates = full ? std::vector<int>{6000, 64000, 400000} : std::vector<int>{64000};
+      for (int channels : counts) {
+        for (int perChannel : perChannelRates) {
+          EncoderSettings s;
+          s.sampleRate = rate;
+          s.channels = channels;
+          s.bitRate = perChannel * channels;
+          const Decoded d = play(decoder, s, signalOf("noise", channels, rate, 6));
+          EXPECT_TRUE(d.ok) << decoder << " " << rate << " Hz, " << channels << " channels, " << s.bitRate
+                            << " bit/s: " << d.log;
+        }
+      }
+    }
+  }
+}
+
+// Each channel carries its own tone; every one comes back in its place, at its level, 2048 samples late.
+TEST(DecodeStreams, ChannelsInPlaceAtTheirLevelWithTheCodecDelay) {
+  const int frames = 30;
+  for (const char* decoder : kDecoders) {
+    REQUIRE_DECODER(decoder);
+    for (int channels : {1, 2, 3, 4, 5, 6, 8}) {
+      for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
+        EncoderSettings s;
+        s.channels = channels;
+        s.bitRate = 96000 * channels;
+        s.objectType = objectType;
+        Pcm input = tone(channels, 48000, frames, 0.4, {1000.0, 1300.0, 700.0, 450.0, 1700.0, 90.0, 2100.0, 80.0});
+        if (channels == 6) {
+          // The input order is L R C LFE Ls Rs: the LFE channel carries the low tone.
+          for (size_t k = 0; k < input.size() / 6; ++k) std::swap(input[6 * k + 3], input[6 * k + 5]);
+        }
+        const Pcm original = input;
+        const Decoded d = play(decoder, s, input);
+        ASSERT_TRUE(d.ok) << decoder << ": " << d.log;
+        const long count = long(d.pcm.size() / size_t(channels)) - 8192;
+        std::vector<int> placed(size_t(channels), -1);
+        for (int out = 0; out < channels; ++out) {
+          Match best;
+          for (int in = 0; in < channels; ++in) {
+            const Match m = compare(original, in, d.pcm, out, channels, d.delay, 4096, count);
+            if (m.snr > best.snr) best = m, placed[size_t(out)] = in;
+          }
+          EXPECT_GT(best.snr, 20) << decoder << " " << channels << " channels, output " << out;
+          EXPECT_NEAR(best.gainDb, 0, 0.1) << decoder << " " << channels << " channels, output " << out;
+        }
+        std::vector<int> sorted = placed;
+        std::sort(sorted.begin(), sorted.end());
+        for (int c = 0; c < channels; ++c) EXPECT_EQ(sorted[size_t(c)], c) << decoder << " " << channels;
+        if (channels == 2 || (channels == 6 && std::string(decoder) == "ffmpeg")) {
+          for (int c = 0; c < channels; ++c) EXPECT_EQ(placed[size_t(c)], c) << decoder << " " << channels;
+        }
+      }
+    }
+  }
+}
+
+// ADIF carries the program config element, which also describes layouts that ADTS has no configuration for.
+TEST(DecodeStreams, AdifStreamsWithTheirProgramConfig) {
+  for (const char* decoder : {"faad"}) {
+    REQUIRE_DECODER(decoder);
+    for (int channels : {1, 2, 6, 7}) {
+      EncoderSettings s;
+      s.channels = channels;
+      s.bitRate = 64000 * channels;
+      const Pcm input = tone(channels, 48000, 20, 0.3, {500.0, 700.0, 900.0, 1100.0, 1300.0, 90.0, 1500.0});
+      const Stream stream = encodeAdif(s, input);
+      ASSERT_FALSE(stream.bytes.empty());
+      Pcm pcm;
+      std::string log;
+      EXPECT_TRUE(decode(decoder, stream, channels, &pcm, &log)) << decoder << " " << channels << ": " << log;
+      EXPECT_GE(pcm.size(), input.size() - 1024 * size_t(channels)) << decoder << " " << channels;
+    }
+  }
+}
+
+TEST(DecodeStreams, ToneAndNoiseQualityAt128kStereo) {
+  REQUIRE_DECODER("ffmpeg");
+  EncoderSettings s;
+  const int frames = 60;
+  const Decoded t = play("ffmpeg", s, tone(2, 48000, frames, 0.5, {1000.0}));
+  ASSERT_TRUE(t.ok) << t.log;
+  const Pcm toneIn = tone(2, 48000, frames, 0.5, {1000.0});
+  const long count = long(t.pcm.size() / 2) - 8192;
+  for (int c = 0; c < 2; ++c) EXPECT_GE(compare(toneIn, c, t.pcm, c, 2, t.delay, 4096, count).snr, 45) << c;
+  const Pcm noiseIn = lowPassNoise(2, 48000, frames, 4000, 0.5, 21);
+  const Decoded n = play("ffmpeg", s, noiseIn);
+  ASSERT_TRUE(n.ok) << n.log;
+  for (int c = 0; c < 2; ++c) EXPECT_GE(compare(noiseIn, c, n.pcm, c, 2, n.delay, 4096, count).snr, 24) << c;
+  // Noise, unlike a tone, pins the delay to the sample: no other delay nearby fits as well.
+  EXPECT_EQ(n.delay, kCodecDelay);
+  const double atDelay = compare(noiseIn, 0, n.pcm, 0, 2, n.delay, 4096, count).snr;
+  for (long off = -8; off <= 8; ++off) {
+    if (off != 0) {
+      EXPECT_LT(compare(noiseIn, 0, n.pcm, 0, 2, n.delay + off, 4096, count).snr, atDelay - 10) << off;
+    }
+  }
+}
+
+// Over ten seconds of busy audio the payload keeps to the bit rate, and no frame exceeds the standard's cap.
+TEST(DecodeStreams, PayloadFollowsTheBitRate) {
+  for (int bitRate : {48000, 128000, 256000}) {
+    EncoderSettings s;
+    s.bitRate = bitRate;
+    const int frames = 469;  // 10 s at 48000 Hz
+    const Stream stream = encodeAdts(s, lowPassNoise(2, 48000, frames, 12000, 0.8, 9));
+    uint64_t bits = 0;
+    for (uint32_t p : stream.payloadBytes) {
+      bits += 8 * uint64_t(p);
+      EXPECT_LE(p * 8, 2u * 6144u);
+    }
+    const double rate = double(bits) / (frames * 1024.0 / 48000);
+    EXPECT_GE(rate, 0.90 * bitRate) << bitRate;
+    EXPECT_LE(rate, 1.005 * bitRate) << bitRate;
+  }
+}
+
+TEST(DecodeStreams, JointStereoChoosesMidSideForNearIdenticalChannels) {
+  EncoderSettings s;
+  uint32_t size = 0;
+  aaczencInit(nullptr, s.sampleRate, 2, s.bitRate, s.objectType, aaczencStereoJoint, 0, &size);
+  std::vector<uint8_t> block(size);
+  auto* state = reinterpret_cast<AaczencState*>(block.data());
+  aaczencInit(state, s.sampleRate, 2, s.bitRate, s.objectType, aaczencStereoJoint, 0, &size);
+  Pcm input = lowPassNoise(2, 48000, 8, 5000, 0.5, 4);
+  for (size_t k = 0; k < input.size(); k += 2) input[k + 1] = int16_t(input[k] + (k % 7 == 0 ? 1 : 0));
+  std::vector<uint8_t> out(4096);
+  for (int f = 0; f < 8; ++f) {
+    uint32_t bytes = 0;
+    aaczencEncodeFrame(input.data() + 2048 * f, &bytes, out.data(), state);
+    AaczencState* fixed = aaczenc::fixedPart(state);
+    // The word this frame decided, read after the toggles swapped.
+    if (f > 0) {
+      EXPECT_EQ(aaczenc::channelArea(fixed, 0)->stereoWord[fixed->psy.otherToggle], aaczencStereoMidSide) << f;
+    }
+  }
+}
+
+// Frames whose first channel stream announces prediction (a channel pair with a common window, long windows).
+int framesPredicted(const Stream& stream) {
+  int used = 0;
+  size_t at = 0;
+  for (uint32_t payload : stream.payloadBytes) {
+    BitReader r(stream.bytes.data() + at + 9);
+    r.read(3 + 4);    // id_syn_ele, element_instance_tag
+    if (r.read(1)) {  // common_window
+      r.read(1);
+      const uint32_t sequence = r.read(2);
+      r.read(1);
+      if (sequence != 2) {
+        r.read(6);
+        used += int(r.read(1));
+      }
+    }
+    at += 9 + payload;
+  }
+  return used;
+}
+
+// On a steady periodic signal the prediction is really used, and LTP keeps up with LC over a long stream: the
+// encoder's history tracks what the decoders reconstruct.
+TEST(DecodeStreams, LongTermPredictionTracksTheDecoder) {
+  const int frames = 200;
+  Pcm input(size_t(frames) * 2048);
+  for (size_t k = 0; k < input.size() / 2; ++k) {
+    const double t = double(k % 480) / 480;  // a 100 Hz period with many harmonics
+    const int16_t v = int16_t(std::lround(12000 * (t < 0.5 ? 4 * t - 1 : 3 - 4 * t)));
+    input[2 * k] = input[2 * k + 1] = v;
+  }
+  for (const char* decoder : kDecoders) {
+    REQUIRE_DECODER(decoder);
+    double snr[2] = {};
+    for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
+      EncoderSettings s;
+      s.bitRate = 48000;
+      s.stereoMode = aaczencStereoLeftRight;
+      s.objectType = objectType;
+      if (objectType == aaczencObjectLtp) {
+        EXPECT_GT(framesPredicted(encodeAdts(s, input)), frames / 2);
+      }
+      const Decoded d = play(decoder, s, input);
+      ASSERT_TRUE(d.ok) << d.log;
+      snr[objectType == aaczencObjectLtp] =
+          compare(input, 0, d.pcm, 0, 2, d.delay, 4096, long(d.pcm.size() / 2) - 8192).snr;
+    }
+    EXPECT_GE(snr[1], snr[0] - 0.5) << decoder;
+  }
+}
+
+}  // namespace

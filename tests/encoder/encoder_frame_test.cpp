@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "aaczenc.h"
+#include "core/allocator.h"
+#include "state.h"
+#include "stream_harness.h"
+
+using namespace aaczenc_test;
+
+namespace {
+
+struct Block {
+  std::vector<uint8_t> bytes;
+  AaczencState* state = nullptr;
+  // The state lies `offset` bytes into a block of exactly the reported size plus the offset.
+  Block(const EncoderSettings& s, size_t offset = 0) {
+    uint32_t size = 0;
+    EXPECT_EQ(
+        aaczencInit(nullptr, s.sampleRate, s.channels, s.bitRate, s.objectType, s.stereoMode, s.psyBandFlag, &size),
+        aaczencOk);
+    bytes.assign(size + offset, 0x5A);
+    state = reinterpret_cast<AaczencState*>(bytes.data() + offset);
+    EXPECT_EQ(aaczencInit(state, s.sampleRate, s.channels, s.bitRate, s.objectType, s.stereoMode, s.psyBandFlag, &size),
+              aaczencOk);
+  }
+};
+
+TEST(EncodeFrame, NullPointersTouchNothing) {
+  EncoderSettings s;
+  Block b(s);
+  Pcm pcm(2048, 1000);
+  uint8_t out[16];
+  std::memset(out, 0xEE, sizeof out);
+  uint32_t bytes = 123;
+  EXPECT_EQ(aaczencEncodeFrame(nullptr, &bytes, out, b.state), aaczencNullPointer);
+  EXPECT_EQ(aaczencEncodeFrame(pcm.data(), nullptr, out, b.state), aaczencNullPointer);
+  EXPECT_EQ(aaczencEncodeFrame(pcm.data(), &bytes, nullptr, b.state), aaczencNullPointer);
+  EXPECT_EQ(aaczencEncodeFrame(pcm.data(), &bytes, out, nullptr), aaczencNullPointer);
+  EXPECT_EQ(bytes, 123u);
+  EXPECT_EQ(out[0], 0xEE);
+  uint32_t frames = 5;
+  aaczencGetFrameCount(&frames, b.state);
+  EXPECT_EQ(frames, 0u);
+}
+
+// The first block codes the silent slots; output may start anywhere and keeps the bytes before it.
+TEST(EncodeFrame, FirstFrameIsSilentAndCountsFromItsStart) {
+  EncoderSettings s;
+  Block b(s);
+  Pcm pcm = tone(2, 48000, 1, 0.5, {1000.0, 1500.0});
+  std::vector<uint8_t> out(4096, 0xEE);
+  uint32_t bytes = 0;
+  ASSERT_EQ(aaczencEncodeFrame(pcm.data(), &bytes, out.data() + 3, b.state), aaczencOk);
+  EXPECT_EQ(out[0], 0xEE);
+  EXPECT_EQ(out[2], 0xEE);
+  EXPECT_GT(bytes, 0u);
+  EXPECT_LT(bytes, 16u);      // a pair of all-zero channels
+  EXPECT_EQ(out[3] >> 5, 1);  // ID_CPE
+  uint32_t frames = 0;
+  aaczencGetFrameCount(&frames, b.state);
+  EXPECT_EQ(frames, 1u);
+}
+
+TEST(EncodeFrame, SixChannelInputIsReorderedInPlace) {
+  EncoderSettings s;
+  s.channels = 6;
+  s.bitRate = 384000;
+  Block b(s);
+  Pcm pcm(6 * 1024);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t(i % 6 * 100 + i / 6 % 7);
+  const Pcm before = pcm;
+  uint32_t bytes = 0;
+  std::vector<uint8_t> out(8192);
+  aaczencEncodeFrame(pcm.data(), &bytes, out.data(), b.state);
+  const int from[6] = {2, 0, 1, 4, 5, 3};
+  for (size_t k = 0; k < 1024; ++k) {
+    for (int j = 0; j < 6; ++j) ASSERT_EQ(pcm[6 * k + size_t(j)], before[6 * k + size_t(from[j])]);
+  }
+  EncoderSettings two;
+  Block b2(two);
+  Pcm stereo = tone(2, 48000, 1, 0.3, {440.0});
+  const Pcm stereoBefore = stereo;
+  aaczencEncodeFrame(stereo.data(), &bytes, out.data(), b2.state);
+  EXPECT_EQ(stereo, stereoBefore);
+}
+
+size_t allocations = 0;
+void* countingAllocate(uint64_t n) {
+  ++allocations;
+  return std::malloc(size_t(n));
+}
+void* countingAllocateZeroed(uint64_t count, uint64_t bytes) {
+  ++allocations;
+  return std::calloc(size_t(count), size_t(bytes));
+}
+
+// No allocation while encoding, and the same bytes wherever the state and the output lie.
+TEST(EncodeFrame, AllocatesNothingAndDoesNotDependOnAlignment) {
+  for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
+    EncoderSettings s;
+    s.objectType = objectType;
+    Block aligned(s), odd(s, 3);
+    const Pcm input = lowPassNoise(2, 48000, 12, 8000, 0.7, 11);
+    std::vector<uint8_t> outA(4096), outB(4097);
+    const auto saved = zvksMemoryTable;
+    zvksMemoryTable.allocate = countingAllocate;
+    zvksMemoryTable.allocateZeroed = countingAllocateZeroed;
+    allocations = 0;
+    for (size_t f = 0; f < 12; ++f) {
+      Pcm a(input.begin() + long(f * 2048), input.begin() + long((f + 1) * 2048)), c = a;
+      uint32_t na = 0, nb = 0;
+      aaczencEncodeFrame(a.data(), &na, outA.data(), aligned.state);
+      aaczencEncodeFrame(c.data(), &nb, outB.data() + 1, odd.state);
+      ASSERT_EQ(na, nb) << f;
+      ASSERT_EQ(std::memcmp(outA.data(), outB.data() + 1, na), 0) << f;
+    }
+    zvksMemoryTable = saved;
+    EXPECT_EQ(allocations, 0u);
+  }
+}
+
+TEST(EncodeFrame, AdtsCrcEqualsTheBitwiseCrc) {
+  for (int channels : {1, 2, 6}) {
+    EncoderSettings s;
+    s.channels = channels;
+    s.bitRate = 64000 * channels;
+    const Stream stream = encodeAdts(s, lowPassNoise(channels, 48000, 8, 6000, 0.5, 3));
+    EXPECT_TRUE(stream.crcMatches) << channels;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,372 @@
+#!/usr/bin/env python3
+"""Encodes WAV files through the filter in the platform's graph (the example host under Wine) and has independent
+decoders give the audio back: every channel in its place, to the input's last sample, for ADTS and ADIF, LC and LTP.
+
+roundtrip.py BUILD_DIR WINE_RUN [--without-ltp]
+
+With --without-ltp (an encoder core built without long-term prediction) the LTP cases must fail cleanly instead:
+a nonzero exit and no output file.
+"""
+import math
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+
+RATE_INDEX = {96000: 0, 88200: 1, 64000: 2, 48000: 3, 44100: 4, 32000: 5, 24000: 6, 22050: 7, 16000: 8,
+              12000: 9, 11025: 10, 8000: 11}
+# One tone per channel, in the input's order L R C LFE Ls Rs, so that a channel in the wrong place shows.
+TONES = {2: [440.0, 1250.0], 6: [440.0, 1250.0, 700.0, 90.0, 2100.0, 3300.0]}
+AMPLITUDE = 8000
+# The decoders' output channels as input channels (L R C LFE Ls Rs).
+DECODER_ORDER = {"ffmpeg": {2: [0, 1], 6: [0, 1, 2, 3, 4, 5]}, "faad": {2: [0, 1], 6: [0, 1, 2, 3, 4, 5]}}
+FRAME = 1024
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def winpath(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def write_wave(path, channels, rate, frames):
+    tones = TONES[channels]
+    data = bytearray()
+    silence = range(frames // 3, frames // 3 + 5 * FRAME)
+    for n in range(frames):
+        for c in range(channels):
+            value = 0 if n in silence else int(AMPLITUDE * math.sin(2 * math.pi * tones[c] * n / rate))
+            data += struct.pack("<h", value)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(channels)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(data))
+
+
+def read_raw(path, channels):
+    data = open(path, "rb").read()
+    samples = struct.unpack("<%dh" % (len(data) // 2), data)
+    return [samples[c::channels] for c in range(channels)]
+
+
+class Bits:
+    def __init__(self, data):
+        self.bits = [(byte >> (7 - i)) & 1 for byte in data for i in range(8)]
+        self.pos = 0
+
+    def read(self, n):
+        value = 0
+        for _ in range(n):
+            value = (value << 1) | self.bits[self.pos]
+            self.pos += 1
+        return value
+
+
+class NotSilent(Exception):
+    """An element whose spectrum is coded: only silent elements are parsed here."""
+
+
+def ics_info(r):
+    r.read(1)  # ics_reserved_bit
+    window_sequence = r.read(2)
+    r.read(1)  # window_shape
+    if window_sequence == 2:
+        max_sfb = r.read(4)
+        grouping = r.read(7)
+        groups = 1 + sum(1 for i in range(7) if not (grouping >> (6 - i)) & 1)
+        return max_sfb, groups, True
+    max_sfb = r.read(6)
+    if r.read(1):  # predictor_data_present
+        raise NotSilent()
+    return max_sfb, 1, False
+
+
+def silent_ics(r, info):
+    """Parses an individual_channel_stream whose sections all use the zero codebook; returns its first bit."""
+    start = r.pos
+    r.read(8)  # global_gain
+    if info is None:
+        info = ics_info(r)
+    max_sfb, groups, short = info
+    length_bits, escape = (3, 7) if short else (5, 31)
+    for _ in range(groups):
+        band = 0
+        while band < max_sfb:
+            if r.read(4) != 0:
+                raise NotSilent()
+            length = 0
+            while True:
+                step = r.read(length_bits)
+                length += step
+                if step != escape:
+                    break
+            band += length
+    if r.read(1) or r.read(1) or r.read(1):  # pulse, tns, gain control
+        raise NotSilent()
+    return start
+
+
+def crc16(bits, crc=0xFFFF):
+    for bit in bits:
+        top = (crc >> 15) & 1
+        crc = (crc << 1) & 0xFFFF
+        if top ^ bit:
+            crc ^= 0x8005
+    return crc
+
+
+def silent_frame_crc(frame):
+    """The ADTS CRC of a frame of silent elements, computed from the syntax alone; None for other frames."""
+    r = Bits(frame[9:])
+    header = Bits(frame[:7]).bits
+    ranges = []
+    try:
+        while True:
+            element = r.read(3)
+            if element == 7:
+                break
+            tag_start = r.pos
+            r.read(4)
+            if element in (0, 3):  # single channel, low frequency
+                silent_ics(r, None)
+                ranges.append((tag_start, min(r.pos - tag_start, 192), 192))
+            elif element == 1:  # channel pair
+                info = None
+                if r.read(1):  # common_window
+                    info = ics_info(r)
+                    if r.read(2) == 1:
+                        r.read(info[0] * info[1])
+                silent_ics(r, info)
+                second = silent_ics(r, info)
+                ranges.append((tag_start, min(r.pos - tag_start, 192), 192))
+                ranges.append((second, min(r.pos - second, 128), 128))
+            else:
+                return None
+    except (NotSilent, IndexError):
+        return None
+    bits = list(header)
+    for start, count, room in ranges:
+        bits += r.bits[start:start + count] + [0] * (room - count)
+    return crc16(bits)
+
+
+def adts_frames(stream):
+    frames = []
+    pos = 0
+    while pos + 7 <= len(stream):
+        header = stream[pos:pos + 9]
+        length = ((header[3] & 3) << 11) | (header[4] << 3) | (header[5] >> 5)
+        frames.append((pos, header, length))
+        if length < 9:
+            break
+        pos += length
+    return frames, pos
+
+
+def check_adts(name, stream, channels, rate, profile):
+    frames, end = adts_frames(stream)
+    check(end == len(stream), "%s: ADTS frame lengths add up to %d of %d bytes" % (name, end, len(stream)))
+    checked = 0
+    for pos, header, length in frames:
+        expected = silent_frame_crc(stream[pos:pos + length])
+        if expected is not None:
+            checked += 1
+            check(expected == (header[7] << 8 | header[8]), "%s: CRC of the frame at %d" % (name, pos))
+        if header[0] != 0xFF or header[1] & 0xF0 != 0xF0:
+            check(False, "%s: no syncword at %d" % (name, pos))
+            return
+        identifier = (header[1] >> 3) & 1
+        protection_absent = header[1] & 1
+        profile_field = header[2] >> 6
+        rate_index = (header[2] >> 2) & 15
+        channel_config = ((header[2] & 1) << 2) | (header[3] >> 6)
+        if (identifier, protection_absent, profile_field, rate_index, channel_config) != (
+                1 if profile == "lc" else 0, 0, 1 if profile == "lc" else 3, RATE_INDEX[rate], channels):
+            check(False, "%s: header fields at %d: ID %d, protection_absent %d, profile %d, rate %d, channels %d" %
+                  (name, pos, identifier, protection_absent, profile_field, rate_index, channel_config))
+            return
+    # The first frames code silence, and so do those of the input's silent stretch.
+    print("  %s: CRC checked in %d of %d frames" % (name, checked, len(frames)))
+    check(checked >= 4, "%s: only %d silent frames to check the CRC in" % (name, checked))
+
+
+def check_adif(name, stream):
+    check(stream[:4] == b"ADIF", "%s: the stream starts with ADIF" % name)
+    check(stream.count(b"ADIF") == 1, "%s: only one ADIF header" % name)
+
+
+def decode(tool, stream_path, raw_path, channels):
+    if tool == "ffmpeg":
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", stream_path, "-f", "s16le", "-acodec", "pcm_s16le",
+                        raw_path], check=True)
+    else:
+        subprocess.run(["faad", "-q", "-f", "2", "-b", "1", "-o", raw_path, stream_path], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return read_raw(raw_path, channels)
+
+
+def delay_of(decoded, original):
+    """The decoder's delay: where the first channel's tone begins, refined by correlation."""
+    onset = next((i for i, v in enumerate(decoded) if abs(v) > AMPLITUDE // 4), 0)
+    window = range(4096, 8192)
+    best = max(range(max(0, onset - 256), onset + 256),
+               key=lambda lag: sum(decoded[lag + k] * original[k] for k in window))
+    return best
+
+
+def snr(decoded, original, lag, start, stop):
+    noise = sum((decoded[lag + k] - original[k]) ** 2 for k in range(start, stop))
+    signal = sum(original[k] ** 2 for k in range(start, stop))
+    return 10 * math.log10(signal / max(noise, 1))
+
+
+def check_audio(name, decoded, original, frames):
+    channels = len(original)
+    lag = delay_of(decoded[0], original[0])
+    check(len(decoded[0]) >= lag + frames, "%s: decoded %d samples, the input needs %d after a delay of %d" %
+          (name, len(decoded[0]), frames, lag))
+    if len(decoded[0]) < lag + frames:
+        return
+    for c in range(channels):
+        whole = snr(decoded[c], original[c], lag, FRAME, frames)
+        # The last samples of the input, which only the padded frame and the encoder's delayed frames carry.
+        tail = snr(decoded[c], original[c], lag, frames - 256, frames)
+        print("  %s channel %d: %.1f dB, last samples %.1f dB" % (name, c, whole, tail))
+        check(whole > 12, "%s channel %d: %.1f dB against its own input" % (name, c, whole))
+        check(tail > 6, "%s channel %d: the last samples are missing (%.1f dB)" % (name, c, tail))
+        for other in range(channels):
+            if other != c:
+                wrong = snr(decoded[c], original[other], lag, FRAME, frames)
+                check(wrong < 3, "%s channel %d looks like input channel %d" % (name, c, other))
+
+
+def main():
+    build, wine_run = sys.argv[1], sys.argv[2]
+    with_ltp = "--without-ltp" not in sys.argv[3:]
+    host = os.path.join(build, "zorvaaac_encode.exe")
+    dll = os.path.join(build, "ZorvaAAC.dll")
+    subprocess.run([wine_run, "regsvr32", "/s", winpath(dll)], check=True)
+    cases = [
+        # channels, rate, frames, header, profile, stereo
+        (2, 48000, 3 * 48000 // 2 + 333, "adts", "lc", "joint"),
+        (2, 48000, 3 * 48000 // 2 + 333, "adif", "lc", "lr"),
+        (2, 48000, 3 * 48000 // 2 + 333, "adts", "ltp", "ms"),
+        (2, 44100, 44100 + 77, "adif", "ltp", "joint"),
+        (6, 44100, 44100 + 555, "adts", "lc", "joint"),
+        (6, 48000, 48000 + 1, "adif", "lc", "lr"),
+        (6, 48000, 48000 + 1, "adif", "ltp", "lr"),
+        (6, 44100, 44100 + 9, "adts", "ltp", "joint"),
+    ]
+    with tempfile.TemporaryDirectory() as folder:
+        for channels, rate, frames, header, profile, stereo in cases:
+            name = "%dch %d Hz %s %s %s" % (channels, rate, header, profile, stereo)
+            source = os.path.join(folder, "in.wav")
+            target = os.path.join(folder, "out.aac")
+            write_wave(source, channels, rate, frames)
+            bitrate = "128000" if channels == 2 else "320000"
+            run = subprocess.run([wine_run, host, "--header", header, "--profile", profile, "--stereo", stereo,
+                                  "--bitrate", bitrate, winpath(source), winpath(target)], capture_output=True,
+                                 text=True)
+            if profile == "ltp" and not with_ltp:
+                check(run.returncode != 0 and not os.path.exists(target) and not os.path.exists(target + ".part"),
+                      "%s: an encoder without LTP fails cleanly" % name)
+                continue
+            check(run.returncode == 0, "%s: the host failed: %s" % (name, run.stderr.strip()))
+            if run.returncode != 0:
+                continue
+            stream = open(target, "rb").read()
+            if header == "adts":
+                check_adts(name, stream, channels, rate, profile)
+            else:
+                check_adif(name, stream)
+            original = read_raw_wave(source)
+            # A raw ADIF stream has no frame lengths to split it by, which only faad reads through.
+            for tool in ("ffmpeg", "faad") if header == "adts" else ("faad",):
+                decoded = decode(tool, target, os.path.join(folder, "out.raw"), channels)
+                order = DECODER_ORDER[tool][channels]
+                check_audio("%s (%s)" % (name, tool), [decoded[order.index(c)] for c in range(channels)], original,
+                            frames)
+            os.remove(target)
+        check_refusals(host, wine_run, folder)
+        check_extensible(host, wine_run, folder)
+    print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
+    return 1 if failures else 0
+
+
+def check_refusals(host, wine_run, folder):
+    """Inputs the encoder cannot take: a clear message, a nonzero exit and no output."""
+    def mono(path):
+        with wave.open(path, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(48000)
+            w.writeframes(bytes(4000))
+
+    def eight_bit(path):
+        with wave.open(path, "wb") as w:
+            w.setnchannels(2)
+            w.setsampwidth(1)
+            w.setframerate(48000)
+            w.writeframes(bytes(4000))
+
+    def odd_rate(path):
+        write_wave(path, 2, 7000, 2000)
+
+    def garbage(path):
+        open(path, "wb").write(b"RIFX" + bytes(100))
+
+    cases = [("a missing file", None, "cannot open"), ("mono", mono, "2 or 6 channels"),
+             ("8-bit", eight_bit, "16-bit PCM"), ("7000 Hz", odd_rate, "7000 Hz"), ("garbage", garbage, "not a WAV")]
+    for name, make, message in cases:
+        source = os.path.join(folder, "refused.wav")
+        target = os.path.join(folder, "refused.aac")
+        if os.path.exists(source):
+            os.remove(source)
+        if make:
+            make(source)
+        run = subprocess.run([wine_run, host, winpath(source), winpath(target)], capture_output=True, text=True)
+        check(run.returncode != 0, "%s: the host exits with an error" % name)
+        check(message in run.stderr, "%s: the message says why: %s" % (name, run.stderr.strip()))
+        check(not os.path.exists(target) and not os.path.exists(target + ".part"), "%s: no output is left" % name)
+    run = subprocess.run([wine_run, host, "--profile", "main", "in.wav", "out.aac"], capture_output=True, text=True)
+    check(run.returncode == 2 and "bad value" in run.stderr, "an unknown profile is refused: %s" % run.stderr)
+
+
+def check_extensible(host, wine_run, folder):
+    """A 5.1 file in WAVE_FORMAT_EXTENSIBLE, as ffmpeg writes one, goes through with its channels in place."""
+    levels = [1.0, 0.5, 0.3, 0.1, 0.7, 0.2]
+    source = os.path.join(folder, "extensible.wav")
+    target = os.path.join(folder, "extensible.aac")
+    pan = "pan=5.1|" + "|".join("c%d=%.1f*c0" % (c, level) for c, level in enumerate(levels))
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=500:duration=2:sample_rate=48000",
+                    "-filter_complex", pan, "-c:a", "pcm_s16le", source], check=True)
+    run = subprocess.run([wine_run, host, winpath(source), winpath(target)], capture_output=True, text=True)
+    check(run.returncode == 0, "extensible 5.1: the host failed: %s" % run.stderr.strip())
+    if run.returncode != 0:
+        return
+    decoded = decode("ffmpeg", target, os.path.join(folder, "extensible.raw"), 6)
+    rms = [math.sqrt(sum(v * v for v in channel[4096:40000]) / 35904) for channel in decoded]
+    for c, level in enumerate(levels):
+        check(abs(rms[c] / rms[0] - level) < 0.05, "extensible 5.1 channel %d: level %.2f, not %.1f" %
+              (c, rms[c] / rms[0], level))
+
+
+def read_raw_wave(path):
+    with wave.open(path, "rb") as w:
+        channels = w.getnchannels()
+        data = w.readframes(w.getnframes())
+    samples = struct.unpack("<%dh" % (len(data) // 2), data)
+    return [samples[c::channels] for c in range(channels)]
+
+
+if __name__ == "__main__":
+    sys.exit(main())

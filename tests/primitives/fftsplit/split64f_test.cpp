@@ -1,0 +1,256 @@
+// split64f_test.cpp: the double-precision split-format kernels against a long double transform, and against the
+// interleaved sibling where their first passes round alike.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "fft32/internal.h"
+#include "fft64/internal.h"
+#include "fftsplit/internal.h"
+#include "reference.h"
+#include "support/guarded.h"
+#include "support/variants.h"
+
+namespace {
+
+using zvks_test::Cld;
+using zvks_test::Guarded;
+
+constexpr long double kEps64f = 0x1p-53L;
+constexpr int kLastOrder = 18;
+
+template <typename T>
+struct Aligned {
+  explicit Aligned(size_t count) : bytes(count * sizeof(T) + 64) {}
+  T* data() { return reinterpret_cast<T*>((reinterpret_cast<uintptr_t>(bytes.data()) + 31) & ~uintptr_t{31}); }
+  const T* data() const { return const_cast<Aligned*>(this)->data(); }
+  std::vector<uint8_t> bytes;
+};
+
+size_t reverseBits(size_t k, int bits) {
+  size_t r = 0;
+  for (int b = 0; b < bits; ++b) r |= ((k >> b) & 1) << (bits - 1 - b);
+  return r;
+}
+
+using Builder = uint8_t*(int, const double*, int, uint8_t*);
+
+// The level's twiddle table for 2^c points over the static sine table or one of order c, and the bit reversal.
+struct Tables {
+  Aligned<double> sine{(size_t{1} << kLastOrder) / 4 + 8};
+  Aligned<double> twiddles;
+  Aligned<int32_t> bitRev;
+  Tables(int c, Builder* build) : twiddles(2 * (size_t{1} << c) + 16), bitRev((size_t{1} << c) / 4 + 8) {
+    const double* table = zvksFftSinTable1024_64f;
+    int order = 10;
+    if (c > 10) {
+      base_ownzvksFftInitSinTable_64f(c, sine.data());
+      table = sine.data();
+      order = c;
+    }
+    build(c, table, order, reinterpret_cast<uint8_t*>(twiddles.data()));
+    ownzvksFftInitBitRevTable(c, bitRev.data());
+  }
+};
+
+using Mid = void(const double*, const double*, double*, double*, int, const double*, const int32_t*, double*);
+using MidSibling = void(const Zvks64fc*, Zvks64fc*, int64_t, const double*, const int32_t*, Zvks64fc*);
+using Block = void(double*, double*, int64_t, const double*, double*);
+
+struct Member {
+  const char* level;
+  Mid* mid[2];
+  MidSibling* sibling[2];
+  Block* block[2];
+  Builder* twiddles;
+};
+
+#define ZVKS_MEMBER(p)                                                                                             \
+  {                                                                                                                \
+#p, {p##_ownzvks_cFftFwd_64f_ReIm, p##_ownzvks_cFftInv_64f_ReIm },                                             \
+         {p##_ownzvks_cFftFwd_64fc, p##_ownzvks_cFftInv_64fc },                                                    \
+          {p##_ownzvks_cFftFwdBlock_64f_ReIm, p##_ownzvks_cFftInvBlock_64f_ReIm }, p##_ownzvksFftInitTwiddles_64fc \
+  }
+
+const Member kMembers[] = {ZVKS_MEMBER(base), ZVKS_MEMBER(u8), ZVKS_MEMBER(y8)};
+
+bool sameBits(const std::vector<double>& a, const double* b) { return std::memcmp(a.data(), b, 8 * a.size()) == 0; }
+
+// Mid-order kernels within eps log2(n) of the reference, the same bits in place and on misaligned arrays, and the
+// interleaved sibling's bits where the first pass is radix 4. Block kernels on the bit-reversed input within the
+// same bound, misaligned arrays alike; at 16 points the mid-order kernel's bits, above it different roundings.
+TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
+  for (int c = 3; c <= kLastOrder; ++c) {
+    const size_t n = size_t{1} << c;
+    std::mt19937 rng(90 + c);
+    std::uniform_real_distribution<double> dist(-1.0, 1.0);
+    std::vector<double> re(n), im(n), interleaved(2 * n), revRe(n), revIm(n);
+    std::vector<Cld> x(n);
+    for (size_t k = 0; k < n; ++k) {
+      re[k] = interleaved[2 * k] = dist(rng);
+      im[k] = interleaved[2 * k + 1] = dist(rng);
+      x[k] = Cld(re[k], im[k]);
+      revRe[reverseBits(k, c)] = re[k];
+      revIm[reverseBits(k, c)] = im[k];
+    }
+    const std::vector<Cld> want[2] = {zvks_test::referenceDft(x, -1), zvks_test::referenceDft(x, 1)};
+    for (const Member& m : kMembers) {
+      if (!zvks_test::levelRunnable(m.level)) continue;
+      const Tables tables(c, m.twiddles);
+      Aligned<double> work(2 * n), outRe(n), outIm(n), sibling(2 * n);
+      for (int dir = 0; dir < 2; ++dir) {
+        SCOPED_TRACE(testing::Message() << m.level << " order " << c << (dir ? " inverse" : " forward"));
+        auto asComplex = [n](const double* a, const double* b) {
+          std::vector<Cld> v(n);
+          for (size_t k = 0; k < n; ++k) v[k] = Cld(a[k], b[k]);
+          return v;
+        };
+        m.mid[dir](re.data(), im.data(), outRe.data(), outIm.data(), static_cast<int>(n), tables.twiddles.data(),
+                   tables.bitRev.data(), work.data());
+        EXPECT_LE(zvks_test::relativeRms(asComplex(outRe.data(), outIm.data()), want[dir]), kEps64f * c);
+        const std::vector<double> gotRe(outRe.data(), outRe.data() + n), gotIm(outIm.data(), outIm.data() + n);
+
+        if (c == 4 || c == 6) {
+          m.sibling[dir](reinterpret_cast<const Zvks64fc*>(interleaved.data()),
+                         reinterpret_cast<Zvks64fc*>(sibling.data()), static_cast<int64_t>(n), tables.twiddles.data(),
+                         tables.bitRev.data(), reinterpret_cast<Zvks64fc*>(work.data()));
+          for (size_t k = 0; k < n; ++k)
+            ASSERT_TRUE(std::bit_cast<uint64_t>(gotRe[k]) == std::bit_cast<uint64_t>(sibling.data()[2 * k]) &&
+                        std::bit_cast<uint64_t>(gotIm[k]) == std::bit_cast<uint64_t>(sibling.data()[2 * k + 1]))
+                << "interleaved sibling, element " << k;
+        }
+
+        std::memcpy(outRe.data(), re.data(), 8 * n);
+        std::memcpy(outIm.data(), im.data(), 8 * n);
+        m.mid[dir](outRe.data(), outIm.data(), outRe.data(), outIm.data(), static_cast<int>(n), tables.twiddles.data(),
+                   tables.bitRev.data(), work.data());
+        EXPECT_TRUE(sameBits(gotRe, outRe.data()) && sameBits(gotIm, outIm.data())) << "in place";
+
+        Guarded<double> srcRe(re, 8), srcIm(im, 24), dstRe(n, 40), dstIm(n, 8);
+        m.mid[dir](srcRe.data(), srcIm.data(), dstRe.data(), dstIm.data(), static_cast<int>(n), tables.twiddles.data(),
+                   tables.bitRev.data(), work.data());
+        EXPECT_TRUE(sameBits(gotRe, dstRe.values().data()) && sameBits(gotIm, dstIm.values().data())) << "misaligned";
+        EXPECT_TRUE(srcRe.values() == re && srcIm.values() == im);
+        EXPECT_TRUE(dstRe.guardsIntact() && dstIm.guardsIntact());
+
+        if (c == 3 || c == 6) continue;  // the block kernels have no path for 8 and 64 points
+        Guarded<double> dataRe(revRe, 8), dataIm(revIm, 0);
+        m.block[dir](dataRe.data(), dataIm.data(), static_cast<int64_t>(n), tables.twiddles.data(), work.data());
+        const std::vector<double> blockRe = dataRe.values(), blockIm = dataIm.values();
+        EXPECT_LE(zvks_test::relativeRms(asComplex(blockRe.data(), blockIm.data()), want[dir]), kEps64f * c);
+        EXPECT_TRUE(dataRe.guardsIntact() && dataIm.guardsIntact());
+        std::memcpy(outRe.data(), revRe.data(), 8 * n);
+        std::memcpy(outIm.data(), revIm.data(), 8 * n);
+        m.block[dir](outRe.data(), outIm.data(), static_cast<int64_t>(n), tables.twiddles.data(), work.data());
+        EXPECT_TRUE(sameBits(blockRe, outRe.data()) && sameBits(blockIm, outIm.data())) << "block, aligned";
+        // Only the first pass differs: radix 4 at 16 points, radix 8 (summed first) above.
+        const bool same = sameBits(gotRe, blockRe.data()) && sameBits(gotIm, blockIm.data());
+        EXPECT_EQ(same, c == 4) << "block against mid-order";
+      }
+    }
+  }
+}
+
+// x[1] = 1 through the 8-point path: W_8 formed sum first with sqrt(1/2) one ulp below the nearest double.
+TEST(Split64f, EightPointImpulseShowsTheLowRootOfOneHalf) {
+  constexpr uint64_t kR = 0x3FE6A09E667F3BCCu;
+  for (const Member& m : kMembers) {
+    if (!zvks_test::levelRunnable(m.level)) continue;
+    double re[8] = {0, 1, 0, 0, 0, 0, 0, 0}, im[8] = {};
+    m.mid[0](re, im, re, im, 8, nullptr, nullptr, nullptr);
+    EXPECT_EQ(std::bit_cast<uint64_t>(re[1]), kR) << m.level;
+    EXPECT_EQ(std::bit_cast<uint64_t>(im[1]), kR | 0x8000000000000000u) << m.level;
+    EXPECT_EQ(std::bit_cast<uint64_t>(re[7]), kR) << m.level;
+    EXPECT_EQ(std::bit_cast<uint64_t>(im[7]), kR) << m.level;
+  }
+}
+
+using Sub8 = void(const double*, const double*, double*, int64_t, const double*, const int32_t*);
+using Final = void(const double*, double*, double*, int64_t, int, const double*);
+
+// The final pass's table by its formula (no builder makes it yet): per column pair j, j + 1 and t = 1 .. 7 the
+// cosines and then the negated sines of 2 pi t j / N.
+std::vector<double> finalTwiddles(size_t big) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  std::vector<double> table;
+  for (size_t j = 0; j < big / 8; j += 2)
+    for (int t = 1; t <= 7; ++t) {
+      const long double a0 = 2 * pi * t * j / big, a1 = 2 * pi * t * (j + 1) / big;
+      for (long double v : {cosl(a0), cosl(a1), -sinl(a0), -sinl(a1)}) table.push_back(static_cast<double>(v));
+    }
+  return table;
+}
+
+// Four sub-transform calls and the final pass give the N-point transform within eps log2(N); misaligned sources,
+// misaligned destinations and column ranges give the same bits.
+TEST(Split64f, DecimationByEightPathAtBothLevels) {
+  const struct {
+    const char* level;
+    Sub8* sub8[2];
+    Final* final[2];
+    Builder* twiddles;
+  } members[] = {{"u8",
+                  {u8_ownzvks_cFftFwdSub8_64f_ReIm, u8_ownzvks_cFftInvSub8_64f_ReIm},
+                  {u8_ownzvks_cFftFwdRadix8Final_64f_ReIm, u8_ownzvks_cFftInvRadix8Final_64f_ReIm},
+                  u8_ownzvksFftInitTwiddles_64fc},
+                 {"y8",
+                  {y8_ownzvks_cFftFwdSub8_64f_ReIm, y8_ownzvks_cFftInvSub8_64f_ReIm},
+                  {y8_ownzvks_cFftFwdRadix8Final_64f_ReIm, y8_ownzvks_cFftInvRadix8Final_64f_ReIm},
+                  y8_ownzvksFftInitTwiddles_64fc}};
+  for (int c = 7; c <= kLastOrder; ++c) {
+    const size_t big = size_t{1} << c;
+    const int64_t n = static_cast<int64_t>(big / 8);
+    std::mt19937 rng(300 + c);
+    std::uniform_real_distribution<double> dist(-1.0, 1.0);
+    std::vector<double> re(big), im(big);
+    std::vector<Cld> x(big);
+    for (size_t k = 0; k < big; ++k) {
+      re[k] = dist(rng);
+      im[k] = dist(rng);
+      x[k] = Cld(re[k], im[k]);
+    }
+    const std::vector<Cld> want[2] = {zvks_test::referenceDft(x, -1), zvks_test::referenceDft(x, 1)};
+    const std::vector<double> table = finalTwiddles(big);
+    Aligned<double> finalTable(table.size());
+    std::memcpy(finalTable.data(), table.data(), 8 * table.size());
+    for (const auto& m : members) {
+      if (!zvks_test::levelRunnable(m.level)) continue;
+      const Tables tables(c - 3, m.twiddles);
+      for (int dir = 0; dir < 2; ++dir) {
+        SCOPED_TRACE(testing::Message() << m.level << " order " << c << (dir ? " inverse" : " forward"));
+        Aligned<double> spectra(2 * big), again(2 * big), outRe(big), outIm(big);
+        for (int q = 0; q < 4; ++q)
+          m.sub8[dir](re.data() + 2 * q, im.data() + 2 * q, spectra.data() + 4 * n * q, n, tables.twiddles.data(),
+                      tables.bitRev.data());
+        m.final[dir](spectra.data(), outRe.data(), outIm.data(), n, static_cast<int>(n), finalTable.data());
+        std::vector<Cld> got(big);
+        for (size_t k = 0; k < big; ++k) got[k] = Cld(outRe.data()[k], outIm.data()[k]);
+        EXPECT_LE(zvks_test::relativeRms(got, want[dir]), kEps64f * c);
+        const std::vector<double> gotRe(outRe.data(), outRe.data() + big), gotIm(outIm.data(), outIm.data() + big);
+
+        Guarded<double> srcRe(re, 8), srcIm(im, 24);
+        for (int q = 0; q < 4; ++q)
+          m.sub8[dir](srcRe.data() + 2 * q, srcIm.data() + 2 * q, again.data() + 4 * n * q, n, tables.twiddles.data(),
+                      tables.bitRev.data());
+        EXPECT_EQ(std::memcmp(spectra.data(), again.data(), 16 * big), 0) << "misaligned sources";
+
+        Guarded<double> dstRe(big, 8), dstIm(big, 40);
+        const int64_t starts[] = {0, 2, n / 2, n};
+        for (int r = 0; r < 3; ++r) {
+          const int64_t j0 = starts[r];
+          m.final[dir](spectra.data() + 2 * j0, dstRe.data() + j0, dstIm.data() + j0, n,
+                       static_cast<int>(starts[r + 1] - j0), finalTable.data() + 14 * j0);
+        }
+        EXPECT_TRUE(sameBits(gotRe, dstRe.values().data()) && sameBits(gotIm, dstIm.values().data()))
+            << "column ranges";
+        EXPECT_TRUE(dstRe.guardsIntact() && dstIm.guardsIntact());
+      }
+    }
+  }
+}
+
+}  // namespace
