@@ -21,6 +21,13 @@ EighthConstants<float, V> columnEighth() {
   return {Io<float, V>::splat(kHalfRoot32fNearest), Io<float, V>::splat(-kHalfRoot32fNearest)};
 }
 
+// A radix-R pass of either direction (R = 4 with count > 1, or R = 8) in place on the tile of any precision.
+template <Dir D, int R, typename T, int V>
+const T* columnPass(T* tile, int64_t width, int64_t count, const T* twiddles, EighthConstants<T, V> eighth) {
+  return radixPass<D, Eighth::sumThenMultiply, R>(tile, count * R * width, width, twiddles, SplitSink<T, V>{tile},
+                                                  eighth);
+}
+
 // Radix-R pass (R = 4 with count > 1, or R = 8) in place on the tile, V lanes a run.
 template <int R, int V>
 void columnPass(float* tile, int64_t width, int64_t count, const float* twiddles) {
@@ -29,56 +36,67 @@ void columnPass(float* tile, int64_t width, int64_t count, const float* twiddles
 }
 
 // The last radix-4 pass of a level: one group; twiddles (w1, w2) stored for the first half of the positions, the
-// second half turned from them by e^(-i pi/4) and -i; the third twiddle enters as w1 w2 through the grouping.
-template <int V>
-void lastColumnPass4(float* tile, int64_t width, const float* twiddles) {
-  using L4 = Lanes<float, V>;
-  using Io4 = Io<float, V>;
-  const Vec<float, V> r = Io4::splat(kHalfRoot32fNearest);
+// second half turned from them by e^(-i pi/4) (with r, sum first) and -i; the third twiddle enters as w1 w2
+// through the grouping. The inverse direction uses the conjugates of the same twiddles.
+template <Dir D, typename T, int V>
+void lastColumnPass4(T* tile, int64_t width, const T* twiddles, Vec<T, V> r) {
+  using L = Lanes<T, V>;
+  using IoV = Io<T, V>;
   for (int64_t half = 0; half < 2; ++half) {
     for (int64_t u0 = 0; u0 < width / 2; u0 += V) {
-      const float* block = twiddles + 4 * u0;
-      L4 w1 = Io4::split(block), w2 = Io4::split(block + 2 * V);
+      const T* block = twiddles + 4 * u0;
+      L w1 = IoV::split(block), w2 = IoV::split(block + 2 * V);
       const int64_t u = u0 + half * (width / 2);
-      L4 a[4];
-      for (int k = 0; k < 4; ++k) a[k] = Io4::split(tile + 2 * (k * width + u));
-      L4 y2, a3w2;
+      L a[4];
+      for (int k = 0; k < 4; ++k) a[k] = IoV::split(tile + 2 * (k * width + u));
+      L y2, a3w2;
       if (half == 0) {
-        y2 = twiddle<Dir::forward>(a[1], w2);
-        a3w2 = twiddle<Dir::forward>(a[3], w2);
+        y2 = twiddle<D>(a[1], w2);
+        a3w2 = twiddle<D>(a[3], w2);
       } else {
-        // Products with w2' = -i w2 formed directly: (x.re w2.im + x.im w2.re, x.im w2.im - x.re w2.re).
-        auto timesTurned = [&](const L4& x) -> L4 {
-          return {x.re * w2.im + x.im * w2.re, x.im * w2.im - x.re * w2.re};
+        // Products with w2' = -i w2 (or its conjugate) formed directly.
+        auto timesTurned = [&](const L& x) -> L {
+          if constexpr (D == Dir::forward)
+            return {x.re * w2.im + x.im * w2.re, x.im * w2.im - x.re * w2.re};
+          else
+            return {x.re * w2.im - x.im * w2.re, x.im * w2.im + x.re * w2.re};
         };
         y2 = timesTurned(a[1]);
         a3w2 = timesTurned(a[3]);
         w1 = {(w1.re + w1.im) * r, (w1.im - w1.re) * r};
       }
-      const L4 s = twiddle<Dir::forward>(a[2] + a3w2, w1), d = twiddle<Dir::forward>(a[2] - a3w2, w1);
-      const L4 e = a[0] + y2, f = a[0] - y2;
-      Io4::storeSplit(tile + 2 * u, e + s);
-      Io4::storeSplit(tile + 2 * (2 * width + u), e - s);
-      Io4::storeSplit(tile + 2 * (width + u), addTurned<Dir::forward>(f, d));
-      Io4::storeSplit(tile + 2 * (3 * width + u), addCounterTurned<Dir::forward>(f, d));
+      const L s = twiddle<D>(a[2] + a3w2, w1), d = twiddle<D>(a[2] - a3w2, w1);
+      const L e = a[0] + y2, f = a[0] - y2;
+      IoV::storeSplit(tile + 2 * u, e + s);
+      IoV::storeSplit(tile + 2 * (2 * width + u), e - s);
+      IoV::storeSplit(tile + 2 * (width + u), addTurned<D>(f, d));
+      IoV::storeSplit(tile + 2 * (3 * width + u), addCounterTurned<D>(f, d));
     }
   }
 }
 
+// The single-precision forward form.
+template <int V>
+void lastColumnPass4(float* tile, int64_t width, const float* twiddles) {
+  lastColumnPass4<Dir::forward, float, V>(tile, width, twiddles, Io<float, V>::splat(kHalfRoot32fNearest));
+}
+
 // Copies `rows` rows of `cols` points (row stride `stride` points) between a strided array and a contiguous tile.
-inline void gatherTile(const float* src, float* tile, int64_t stride, int64_t rows, int64_t cols) {
-  for (int64_t row = 0; row < rows; ++row) std::memcpy(tile + 2 * row * cols, src + 2 * row * stride, 8 * cols);
+template <typename T>
+void gatherTile(const T* src, T* tile, int64_t stride, int64_t rows, int64_t cols) {
+  for (int64_t row = 0; row < rows; ++row)
+    std::memcpy(tile + 2 * row * cols, src + 2 * row * stride, 2 * sizeof(T) * cols);
 }
 // The inverse move; `interleave` turns each run of V points of the split layout into interleaved pairs.
-template <int V>
-void scatterTile(float* dst, const float* tile, int64_t stride, int64_t rows, int64_t cols, bool interleave) {
+template <int V, typename T>
+void scatterTile(T* dst, const T* tile, int64_t stride, int64_t rows, int64_t cols, bool interleave) {
   for (int64_t row = 0; row < rows; ++row) {
     if (!interleave) {
-      std::memcpy(dst + 2 * row * stride, tile + 2 * row * cols, 8 * cols);
+      std::memcpy(dst + 2 * row * stride, tile + 2 * row * cols, 2 * sizeof(T) * cols);
       continue;
     }
     for (int64_t c = 0; c < cols; c += V)
-      Io<float, V>::storeInterleaved(dst + 2 * (row * stride + c), Io<float, V>::split(tile + 2 * (row * cols + c)));
+      Io<T, V>::storeInterleaved(dst + 2 * (row * stride + c), Io<T, V>::split(tile + 2 * (row * cols + c)));
   }
 }
 

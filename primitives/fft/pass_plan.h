@@ -52,8 +52,22 @@ constexpr int floatRadix(int c, int done) {
   }
 }
 
-// Double precision: radix 4 exactly when two or four bits remain.
-constexpr int doubleRadix(int rem) { return (rem == 2 || rem == 4) ? 4 : 8; }
+// Double precision: radix 4 exactly when two or four bits remain; on the shared levels of slots 2 and 4 also when
+// five or seven remain.
+template <Level L>
+constexpr int doubleRadix(int rem) {
+  if constexpr (L == Level::u8 || L == Level::y8) return isOneOf(rem, {2, 4, 5, 7}) ? 4 : 8;
+  return (rem == 2 || rem == 4) ? 4 : 8;
+}
+
+// The first pass of a double transform of 2^c points: radix 4 for 16 and 64 points, radix 8 from 128 (and for 32);
+// on the shared levels radix 4 for the orders 4, 5, 7, 8 and 10.
+template <Level L>
+constexpr int doubleFirstRadix(int c) {
+  if constexpr (L == Level::u8 || L == Level::y8) return isOneOf(c, {4, 5, 7, 8, 10}) ? 4 : 8;
+  const int64_t n = int64_t{1} << c;
+  return (n < 128 && n != 32) ? 4 : 8;
+}
 
 }  // namespace detail
 
@@ -67,12 +81,11 @@ constexpr PassPlan passPlan(int c) {
     plan.first = 4;
     done = 2;
   } else {
-    const int64_t n = int64_t{1} << c;
-    plan.first = (n < 128 && n != 32) ? 4 : 8;
+    plan.first = detail::doubleFirstRadix<L>(c);
     done = plan.first == 4 ? 2 : 3;
   }
   while (done < c) {
-    const int radix = std::is_same_v<T, float> ? detail::floatRadix<L>(c, done) : detail::doubleRadix(c - done);
+    const int radix = std::is_same_v<T, float> ? detail::floatRadix<L>(c, done) : detail::doubleRadix<L>(c - done);
     plan.radix[plan.count++] = radix;
     done += radix == 8 ? 3 : 2;
   }

@@ -23,6 +23,14 @@ extern const double zvksFftSinTable1024_64f[257];
 /* size = workBytes + 32, or 0 for a spec that needs no work: -8 for a null pointer, -17 for a spec not built. */
 ZvksStatus ownzvksFftGetBufSizeReal_64f(const ZvksFftSpecReal_64f* pSpec, int* pWorkSize);
 
+/* The complex twiddles of the pass plan that the u8 and y8 levels share (reserve 16 * 2^order bytes). */
+uint8_t* ownzvksFftInitTwiddles_64fc(int order, const double* pSinTable, int sinOrder, uint8_t* pDst);
+
+/* The decimation-by-8 plan of the u8 and y8 levels for complex orders 12 to 16, and its sizes. */
+uint8_t* ownzvksFftInitPlanMT_64fc(ZvksFftSpecReal_64f* pSpec, int order, const double* pSinTable, int sinOrder,
+                                   uint8_t* pDst);
+void ownzvksFftGetSizePlanMT_64fc(int order, int* pSpecSize, int* pInitSize, int* pWorkSize);
+
 /* x[i] = x[i] * factor for n doubles; no checks. */
 void ownzvksMulCInplace_64f_Kernel(double factor, double* pSrcDst, int n);
 
@@ -51,7 +59,7 @@ ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddlesRealFwd_64f,
 ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddlesRealInv_64f,
              (int order, const double* pSinTable, int sinOrder, uint8_t* pDst));
 /* The complex twiddles of a complex order for this level's pass plan (reserve 16 * 2^order bytes; nothing written
- * for 8 points or fewer). */
+ * for 8 points or fewer). The u8 and y8 levels build theirs with the shared ownzvksFftInitTwiddles_64fc. */
 ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddles_64fc, (int order, const double* pSinTable, int sinOrder, uint8_t* pDst));
 
 /* The real split steps over M complex values in place (bin 0 untouched). */
@@ -66,6 +74,66 @@ ZVKS_DECLARE(void, ownzvks_cFftFwd_64fc,
 ZVKS_DECLARE(void, ownzvks_cFftInv_64fc,
              (const Zvks64fc* pSrc, Zvks64fc* pDst, int64_t n, const double* pTwiddles, const int32_t* pBitRev,
               Zvks64fc* pWork));
+
+/* Block transforms of n >= 128 points in place, input in bit-reversed order; flag 1 leaves interleaved pairs, any
+ * other value the pair-split layout. work (16n bytes, 16-byte aligned) is used when data is not 16-byte aligned. */
+ZVKS_DECLARE(void, ownzvks_cFftFwdBlock_64fc,
+             (Zvks64fc * pData, int64_t n, const double* pTwiddles, Zvks64fc* pWork, int flag));
+ZVKS_DECLARE(void, ownzvks_cFftInvBlock_64fc,
+             (Zvks64fc * pData, int64_t n, const double* pTwiddles, Zvks64fc* pWork, int flag));
+/* Column passes in place on `groups` groups of 4 or 8 rows of `columns` values in the pair-split layout, with the
+ * level twiddles at pTwiddles; a radix-4 call of one group is the level's last pass. pUnused is not read. */
+ZVKS_DECLARE(void, ownzvks_cFftFwdRadix8Pass_64fc,
+             (Zvks64fc * pData, Zvks64fc* pUnused, uint32_t columns, int groups, const double* pTwiddles));
+ZVKS_DECLARE(void, ownzvks_cFftInvRadix8Pass_64fc,
+             (Zvks64fc * pData, Zvks64fc* pUnused, uint32_t columns, int groups, const double* pTwiddles));
+ZVKS_DECLARE(void, ownzvks_cFftFwdRadix4Pass_64fc,
+             (Zvks64fc * pData, Zvks64fc* pUnused, uint32_t columns, int groups, const double* pTwiddles));
+ZVKS_DECLARE(void, ownzvks_cFftInvRadix4Pass_64fc,
+             (Zvks64fc * pData, Zvks64fc* pUnused, uint32_t columns, int groups, const double* pTwiddles));
+/* rows rows of cols values between a strided array (row r at r * stride) and a contiguous tile; the scatter with
+ * flag 1 also turns the pair-split layout into interleaved pairs. */
+ZVKS_DECLARE(void, ownzvksFftBlockGather_64fc, (const Zvks64fc* pSrc, Zvks64fc* pDst, int stride, int rows, int cols));
+ZVKS_DECLARE(void, ownzvksFftBlockScatter_64fc,
+             (Zvks64fc * pDst, const Zvks64fc* pSrc, int stride, int rows, int cols, int flag));
+/* Large-order transforms of 2^order points (order >= 15 at the base level) with the spec's plan, scaled block by
+ * block by the spec's factor when the direction asks; work holds the spec's workBytes. The recursive steps
+ * transform 2^order bit-reversed values in place into the pair-split layout, with the level's twiddles. */
+ZVKS_DECLARE(void, ownzvks_cFftFwdLarge_64fc,
+             (const ZvksFftSpecReal_64f* pSpec, const Zvks64fc* pSrc, Zvks64fc* pDst, int order, uint8_t* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftInvLarge_64fc,
+             (const ZvksFftSpecReal_64f* pSpec, const Zvks64fc* pSrc, Zvks64fc* pDst, int order, uint8_t* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftFwdRecursive_64fc,
+             (const ZvksFftSpecReal_64f* pSpec, Zvks64fc* pData, int order, int level, uint8_t* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftInvRecursive_64fc,
+             (const ZvksFftSpecReal_64f* pSpec, Zvks64fc* pData, int order, int level, uint8_t* pWork));
+/* The large plan of a complex order, laid out from pDst, and its sizes (init bytes always 0). */
+ZVKS_DECLARE(uint8_t*, ownzvksFftInitPlanLarge_64fc,
+             (ZvksFftSpecReal_64f * pSpec, int order, const double* pSinTable, int sinOrder, uint8_t* pDst,
+              uint8_t* pInitBuffer));
+ZVKS_DECLARE(uint8_t*, ownzvksFftInitPlanLevel_64fc,
+             (ZvksFftSpecReal_64f * pSpec, int order, const double* pSinTable, int sinOrder, int level, uint8_t* pDst,
+              uint8_t* pInitBuffer));
+ZVKS_DECLARE(void, ownzvksFftGetSizePlanLarge_64fc, (int order, int* pSpecSize, int* pInitSize, int* pWorkSize));
+ZVKS_DECLARE(void, ownzvksFftGetSizePlanLevel_64fc,
+             (int order, int level, int* pSpecSize, int* pInitSize, int* pWorkSize));
+
+/* The decimation-by-8 transform of 2^order points (u8 and y8 levels), scaled by the spec's factor when asked; its
+ * sub-transform kernel (two neighbouring residues of an n x 8 matrix, pair-split results) and final pass. */
+ZVKS_DECLARE(void, zvks_cFftFwd_MT_64fc,
+             (const ZvksFftSpecReal_64f* pSpec, const Zvks64fc* pSrc, Zvks64fc* pDst, int order, uint8_t* pWork));
+ZVKS_DECLARE(void, zvks_cFftInv_MT_64fc,
+             (const ZvksFftSpecReal_64f* pSpec, const Zvks64fc* pSrc, Zvks64fc* pDst, int order, uint8_t* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftFwdSub8_64fc,
+             (const Zvks64fc* pSrc, Zvks64fc* pDst, int64_t len, const double* pTwiddles, const int32_t* pBitRev,
+              Zvks64fc* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftInvSub8_64fc,
+             (const Zvks64fc* pSrc, Zvks64fc* pDst, int64_t len, const double* pTwiddles, const int32_t* pBitRev,
+              Zvks64fc* pWork));
+ZVKS_DECLARE(void, ownzvks_cFftFwdRadix8Final_64fc,
+             (const double* pSrc, Zvks64fc* pDst, int64_t len, int64_t columns, const double* pTwiddles));
+ZVKS_DECLARE(void, ownzvks_cFftInvRadix8Final_64fc,
+             (const double* pSrc, Zvks64fc* pDst, int64_t len, int64_t columns, const double* pTwiddles));
 
 /* data[i] = data[i] * factor: -8 for null data, -6 for n < 1; factor 1.0 leaves the data, 0.0 writes +0.0. */
 ZVKS_DECLARE(ZvksStatus, ownzvksMulCInplace_64f, (double factor, double* pSrcDst, int n));

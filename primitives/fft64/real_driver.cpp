@@ -56,6 +56,7 @@ class WorkArea {
   WorkArea& operator=(const WorkArea&) = delete;
   bool failed() const { return failed_; }
   Zvks64fc* complex() const { return reinterpret_cast<Zvks64fc*>(area_); }
+  uint8_t* bytes() const { return area_; }
 
  private:
   uint8_t* area_ = nullptr;
@@ -128,6 +129,22 @@ void runRealKernel(const ZvksFftSpecReal_64f* spec, const double* src, double* d
     row.plain[spec->order](src, dst);
 }
 
+// The 32-point complex kernel between the real kernels and the mid-order road, scaled when the direction asks.
+void runComplexKernel(const ZvksFftSpecReal_64f* spec, const double* src, double* dst, bool forward) {
+  const bool scaled = (forward ? spec->scaleForward : spec->scaleInverse) != 0;
+  if (forward) {
+    if (scaled)
+      ZVKS_VARIANT(ownzvksFftFwdSmall_64fc_Order5_Scaled)(src, dst, spec->factor);
+    else
+      ZVKS_VARIANT(ownzvksFftFwdSmall_64fc_Order5)(src, dst);
+  } else {
+    if (scaled)
+      ZVKS_VARIANT(ownzvksFftInvSmall_64fc_Order5_Scaled)(src, dst, spec->factor);
+    else
+      ZVKS_VARIANT(ownzvksFftInvSmall_64fc_Order5)(src, dst);
+  }
+}
+
 ZvksStatus checkArguments(const double* src, const double* dst, const ZvksFftSpecReal_64f* spec) {
   if (spec == nullptr) return zvksStsNullPointerErr;
   if (spec->specId != zvksSpecIdFftReal_64f) return zvksStsContextErr;
@@ -154,7 +171,19 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInvReal_64f)(const double* pSrc, do
   toNyquistSecond(pSrc, pDst, bigN);
   combineFirst(pDst);
   ZVKS_VARIANT(ownzvksFftInvRealSplit_64f)(pDst, pDst, static_cast<int>(n), pSpec->pSplitInv);
+  if (pSpec->order < kRealFft64f.midFromOrder) {
+    runComplexKernel(pSpec, pDst, pDst, false);
+    return zvksStsOk;
+  }
   auto* z = reinterpret_cast<Zvks64fc*>(pDst);
+  if (pSpec->order >= kLargeFromOrder64f) {
+    ZVKS_VARIANT(ownzvks_cFftInvLarge_64fc)(pSpec, z, z, pSpec->order - 1, work.bytes());
+    return zvksStsOk;
+  }
+  if (pSpec->order > kRealFft64f.midToOrder) {
+    ZVKS_VARIANT(zvks_cFftInv_MT_64fc)(pSpec, z, z, pSpec->order - 1, work.bytes());
+    return zvksStsOk;
+  }
   ZVKS_VARIANT(ownzvks_cFftInv_64fc)(z, z, n, pSpec->pTwiddles, pSpec->pBitRev, work.complex());
   if (pSpec->scaleInverse != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
   return zvksStsOk;
@@ -171,10 +200,20 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftFwdReal_64f)(const double* pSrc, do
   }
   WorkArea work(pSpec, pWorkBuffer);
   if (work.failed()) return zvksStsNoMemoryErr;
-  ZVKS_VARIANT(ownzvks_cFftFwd_64fc)
-  (reinterpret_cast<const Zvks64fc*>(pSrc), reinterpret_cast<Zvks64fc*>(pDst), n, pSpec->pTwiddles, pSpec->pBitRev,
-   work.complex());
-  if (pSpec->scaleForward != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
+  if (pSpec->order < kRealFft64f.midFromOrder) {
+    runComplexKernel(pSpec, pSrc, pDst, true);
+  } else if (pSpec->order >= kLargeFromOrder64f) {
+    ZVKS_VARIANT(ownzvks_cFftFwdLarge_64fc)
+    (pSpec, reinterpret_cast<const Zvks64fc*>(pSrc), reinterpret_cast<Zvks64fc*>(pDst), pSpec->order - 1, work.bytes());
+  } else if (pSpec->order > kRealFft64f.midToOrder) {
+    ZVKS_VARIANT(zvks_cFftFwd_MT_64fc)
+    (pSpec, reinterpret_cast<const Zvks64fc*>(pSrc), reinterpret_cast<Zvks64fc*>(pDst), pSpec->order - 1, work.bytes());
+  } else {
+    auto* z = reinterpret_cast<Zvks64fc*>(pDst);
+    ZVKS_VARIANT(ownzvks_cFftFwd_64fc)
+    (reinterpret_cast<const Zvks64fc*>(pSrc), z, n, pSpec->pTwiddles, pSpec->pBitRev, work.complex());
+    if (pSpec->scaleForward != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
+  }
   combineFirst(pDst);
   ZVKS_VARIANT(ownzvksFftFwdRealSplit_64f)(pDst, static_cast<int>(n), pSpec->pSplitFwd);
   toNyquistLast(pDst, bigN);

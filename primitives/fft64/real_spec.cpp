@@ -13,9 +13,14 @@ namespace {
 constexpr int kStaticSineOrder = 10;
 constexpr int kHeaderSpecBytes = 168;    // header with its alignment room: the whole spec of the smallest orders
 constexpr int kSpecOverheadBytes = 192;  // header, its alignment room and the step to the first 32-byte boundary
-// Orders whose transforms this build serves: the fixed-size real kernels and the mid-order road (the complex
-// fixed-size kernels between them and the large plan above them are built separately).
+// Orders whose transforms this build serves: the fixed-size real kernels, the 32-point complex kernel with the
+// split step, the mid-order road and, on the levels whose large path is built, the large plan.
 constexpr int kLastServedOrder = kRealFft64f.midToOrder;
+constexpr int kComplexKernelOrder = 6;
+constexpr bool kLargePathBuilt = kLevel == zvks::Level::base || kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8;
+
+bool large(int order) { return kLargePathBuilt && order >= kLargeFromOrder64f; }
+bool sub8(int order) { return order > kRealFft64f.midToOrder && order <= kRealFft64f.sub8ToOrder; }
 
 constexpr int r32(int64_t bytes) { return static_cast<int>((bytes + 31) & ~int64_t{31}); }
 
@@ -29,7 +34,9 @@ bool validFlag(int flag) {
 }
 
 bool served(int order) {
-  return order <= kRealFft64f.lastFixedRealOrder || (order >= kRealFft64f.midFromOrder && order <= kLastServedOrder);
+  return order <= kRealFft64f.lastFixedRealOrder || (order >= kRealFft64f.midFromOrder && order <= kLastServedOrder) ||
+         (order == kComplexKernelOrder && kRealFft64f.midFromOrder == kComplexKernelOrder + 1) || sub8(order) ||
+         large(order);
 }
 
 // Bytes of one split twiddle table of a real order.
@@ -37,6 +44,14 @@ int splitTableBytes(int order) {
   const int64_t n = int64_t{1} << order;
   if (order >= kRealFft64f.twoLevelSplitFromOrder) return static_cast<int>((16 * (n / 2048) + 8223) & ~int64_t{31});
   return static_cast<int>((16 * (n / 4) + 31) & ~int64_t{31});
+}
+
+// This level's complex twiddles: the u8 and y8 levels share one builder.
+uint8_t* buildComplexTwiddles(int order, const double* sine, int sineOrder, uint8_t* dst) {
+  if constexpr (kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8)
+    return ownzvksFftInitTwiddles_64fc(order, sine, sineOrder, dst);
+  else
+    return ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(order, sine, sineOrder, dst);
 }
 
 }  // namespace
@@ -57,8 +72,28 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftGetSizeReal_64f)(int order, int fla
     return zvksStsOk;
   }
   const int64_t n = int64_t{1} << (order - 1), bigN = 2 * n;
-  *pSpecSize = bitRevReserve(n) + complexTwiddleReserve(n) + 2 * splitTableBytes(order) + kSpecOverheadBytes;
+  if (order < kRealFft64f.midFromOrder) {
+    *pSpecSize = 2 * splitTableBytes(order) + kSpecOverheadBytes;
+    *pInitSize = 0;
+    *pWorkSize = 0;
+    return zvksStsOk;
+  }
   *pInitSize = order > kStaticSineOrder ? sineTableReserve(bigN) + 32 : 0;
+  if (large(order)) {
+    int plan = 0, init = 0, work = 0;
+    ZVKS_VARIANT(ownzvksFftGetSizePlanLarge_64fc)(order - 1, &plan, &init, &work);
+    *pSpecSize = plan + 2 * splitTableBytes(order) + kSpecOverheadBytes;
+    *pWorkSize = work + 32;
+    return zvksStsOk;
+  }
+  if (sub8(order)) {
+    int plan = 0, init = 0, work = 0;
+    ownzvksFftGetSizePlanMT_64fc(order - 1, &plan, &init, &work);
+    *pSpecSize = bitRevReserve(n) + plan + 2 * splitTableBytes(order) + kSpecOverheadBytes;
+    *pWorkSize = work + 32;
+    return zvksStsOk;
+  }
+  *pSpecSize = bitRevReserve(n) + complexTwiddleReserve(n) + 2 * splitTableBytes(order) + kSpecOverheadBytes;
   *pWorkSize = r32(16 * n) + 32;
   return zvksStsOk;
 }
@@ -106,13 +141,31 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInitReal_64f)(ZvksFftSpecReal_64f**
     sine = built;
     sineOrder = order;
   }
+  if (order < kRealFft64f.midFromOrder) {
+    uint8_t* next = alignUp(reinterpret_cast<uint8_t*>(spec + 1), 32);
+    spec->pSplitFwd = reinterpret_cast<const double*>(next);
+    next = ZVKS_VARIANT(ownzvksFftInitTwiddlesRealFwd_64f)(order, sine, sineOrder, next);
+    spec->pSplitInv = reinterpret_cast<const double*>(next);
+    ZVKS_VARIANT(ownzvksFftInitTwiddlesRealInv_64f)(order, sine, sineOrder, next);
+    *ppSpec = spec;
+    return zvksStsOk;
+  }
   const int m = order - 1;
   auto* bitRev = reinterpret_cast<int32_t*>(spec + 1);
-  spec->pBitRev = bitRev;
-  uint8_t* next = ownzvksFftInitBitRevTable(m, bitRev);
-  spec->pTwiddles = reinterpret_cast<const double*>(next);
-  next = ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(m, sine, sineOrder, next);
-  spec->workBytes = r32(16 * (int64_t{1} << m));
+  uint8_t* next;
+  if (large(order)) {
+    const size_t sineBytes = 8 * ((size_t{1} << order) / 4 + 1);
+    next = ZVKS_VARIANT(ownzvksFftInitPlanLarge_64fc)(spec, m, sine, sineOrder, reinterpret_cast<uint8_t*>(bitRev),
+                                                      alignUp(pInitBuffer, 32) + sineBytes);
+  } else if (sub8(order)) {
+    next = ownzvksFftInitPlanMT_64fc(spec, m, sine, sineOrder, reinterpret_cast<uint8_t*>(bitRev));
+  } else {
+    spec->pBitRev = bitRev;
+    next = ownzvksFftInitBitRevTable(m, bitRev);
+    spec->pTwiddles = reinterpret_cast<const double*>(next);
+    next = buildComplexTwiddles(m, sine, sineOrder, next);
+    spec->workBytes = r32(16 * (int64_t{1} << m));
+  }
   spec->pSplitFwd = reinterpret_cast<const double*>(next);
   next = ZVKS_VARIANT(ownzvksFftInitTwiddlesRealFwd_64f)(order, sine, sineOrder, next);
   spec->pSplitInv = reinterpret_cast<const double*>(next);

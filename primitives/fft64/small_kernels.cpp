@@ -23,3 +23,18 @@ using namespace ZVKS_NS;
 ZVKS_REAL_KERNELS(3, 8)
 ZVKS_REAL_KERNELS(4, 16)
 ZVKS_REAL_KERNELS(5, 32)
+
+#include "fft64/complex32_kernel.h"
+
+extern "C" void ZVKS_VARIANT(ownzvksFftFwdSmall_64fc_Order5)(const double* src, double* dst) {
+  complex32::transform<kLevel, fft::Dir::forward>(src, dst, false, 1.0);
+}
+extern "C" void ZVKS_VARIANT(ownzvksFftFwdSmall_64fc_Order5_Scaled)(const double* src, double* dst, double f) {
+  complex32::transform<kLevel, fft::Dir::forward>(src, dst, true, f);
+}
+extern "C" void ZVKS_VARIANT(ownzvksFftInvSmall_64fc_Order5)(const double* src, double* dst) {
+  complex32::transform<kLevel, fft::Dir::inverse>(src, dst, false, 1.0);
+}
+extern "C" void ZVKS_VARIANT(ownzvksFftInvSmall_64fc_Order5_Scaled)(const double* src, double* dst, double f) {
+  complex32::transform<kLevel, fft::Dir::inverse>(src, dst, true, f);
+}

@@ -35,4 +35,30 @@ ZVKS_FFT64_SMALL_LEVELED(4)
 ZVKS_FFT64_SMALL_LEVELED(5)
 #undef ZVKS_FFT64_SMALL_LEVELED
 
+/* The complex transforms of 1 to 16 points; those of 1 and 2 points serve both directions. */
+#define ZVKS_FFT64_SMALL_COMPLEX_SHARED(prefix)                                                            \
+  ZVKS_EXTERN_C void prefix##ownzvksFftSmall_64fc_Order0(const double* src, double* dst);                  \
+  ZVKS_EXTERN_C void prefix##ownzvksFftSmall_64fc_Order0_Scaled(const double* src, double* dst, double f); \
+  ZVKS_EXTERN_C void prefix##ownzvksFftSmall_64fc_Order1(const double* src, double* dst);                  \
+  ZVKS_EXTERN_C void prefix##ownzvksFftSmall_64fc_Order1_Scaled(const double* src, double* dst, double f);
+ZVKS_FFT64_SMALL_COMPLEX_SHARED()
+ZVKS_FFT64_SMALL_COMPLEX_SHARED(n8_)
+ZVKS_FFT64_SMALL_COMPLEX_SHARED(e9_)
+#undef ZVKS_FFT64_SMALL_COMPLEX_SHARED
+#define ZVKS_FFT64_SMALL_COMPLEX(dir, order)                                                      \
+  ZVKS_DECLARE(void, ownzvksFft##dir##Small_64fc_Order##order, (const double* src, double* dst)); \
+  ZVKS_DECLARE(void, ownzvksFft##dir##Small_64fc_Order##order##_Scaled, (const double* src, double* dst, double f));
+ZVKS_FFT64_SMALL_COMPLEX(Inv, 2)
+ZVKS_FFT64_SMALL_COMPLEX(Inv, 3)
+ZVKS_FFT64_SMALL_COMPLEX(Inv, 4)
+ZVKS_FFT64_SMALL_COMPLEX(Fwd, 2)
+ZVKS_FFT64_SMALL_COMPLEX(Fwd, 3)
+#undef ZVKS_FFT64_SMALL_COMPLEX
+
+/* The complex transforms of 32 points on interleaved pairs, natural order, plain and scaled by factor. */
+ZVKS_DECLARE(void, ownzvksFftFwdSmall_64fc_Order5, (const double* src, double* dst));
+ZVKS_DECLARE(void, ownzvksFftFwdSmall_64fc_Order5_Scaled, (const double* src, double* dst, double f));
+ZVKS_DECLARE(void, ownzvksFftInvSmall_64fc_Order5, (const double* src, double* dst));
+ZVKS_DECLARE(void, ownzvksFftInvSmall_64fc_Order5_Scaled, (const double* src, double* dst, double f));
+
 #endif

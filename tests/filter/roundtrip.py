@@ -2,10 +2,7 @@
 """Encodes WAV files through the filter in the platform's graph (the example host under Wine) and has independent
 decoders give the audio back: every channel in its place, to the input's last sample, for ADTS and ADIF, LC and LTP.
 
-roundtrip.py BUILD_DIR WINE_RUN [--without-ltp]
-
-With --without-ltp (an encoder core built without long-term prediction) the LTP cases must fail cleanly instead:
-a nonzero exit and no output file.
+roundtrip.py BUILD_DIR WINE_RUN
 """
 import math
 import os
@@ -251,7 +248,6 @@ def check_audio(name, decoded, original, frames):
 
 def main():
     build, wine_run = sys.argv[1], sys.argv[2]
-    with_ltp = "--without-ltp" not in sys.argv[3:]
     host = os.path.join(build, "zorvaaac_encode.exe")
     dll = os.path.join(build, "ZorvaAAC.dll")
     subprocess.run([wine_run, "regsvr32", "/s", winpath(dll)], check=True)
@@ -276,10 +272,6 @@ def main():
             run = subprocess.run([wine_run, host, "--header", header, "--profile", profile, "--stereo", stereo,
                                   "--bitrate", bitrate, winpath(source), winpath(target)], capture_output=True,
                                  text=True)
-            if profile == "ltp" and not with_ltp:
-                check(run.returncode != 0 and not os.path.exists(target) and not os.path.exists(target + ".part"),
-                      "%s: an encoder without LTP fails cleanly" % name)
-                continue
             check(run.returncode == 0, "%s: the host failed: %s" % (name, run.stderr.strip()))
             if run.returncode != 0:
                 continue

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "fft/pass_plan.h"
 #include "fft32/internal.h"
 #include "fft64/internal.h"
 #include "reference.h"
@@ -116,6 +117,45 @@ TEST(MidOrder64fc, PinnedImpulsesHoldTheEighthTurns) {
   EXPECT_EQ(y16[3], 0.0 - zvksFftSinTable1024_64f[64]);
   EXPECT_EQ(y16[4], c);
   EXPECT_EQ(y16[5], -c);
+}
+
+TEST(MidOrder64fc, SharedLevelsFollowTheirOwnPassPlan) {
+  // Slots 2 and 4: first pass of 4 points for the orders 4, 5, 7, 8 and 10; radix 4 when 2, 4, 5 or 7 bits remain.
+  using V = std::vector<int>;
+  const V plans[] = {{4, 4, 8},       {4, 8, 8},          {8, 8, 8},         {4, 8, 4, 8},
+                     {8, 8, 4, 8},    {8, 8, 8, 8},       {8, 8, 4, 4, 8},   {8, 8, 8, 4, 8},
+                     {8, 8, 8, 8, 8}, {8, 8, 8, 4, 4, 8}, {8, 8, 8, 8, 4, 8}};
+  for (int c = 7; c <= 17; ++c) {
+    const auto plan = zvks::once::fft::passPlan<double, zvks::Level::u8>(c);
+    V got{plan.first};
+    got.insert(got.end(), plan.radix, plan.radix + plan.count);
+    EXPECT_EQ(got, plans[c - 7]) << c;
+  }
+  // Their kernels over the shared builder's tables transform as the base ones do.
+  for (int c : {5, 7, 10, 11}) {
+    const size_t n = size_t{1} << c;
+    MidTables t(c);
+    const double* sine = t.sine.empty() ? zvksFftSinTable1024_64f : t.sine.data();
+    ownzvksFftInitTwiddles_64fc(c, sine, c < 10 ? 10 : c, reinterpret_cast<uint8_t*>(t.twiddles.data()));
+    std::mt19937 rng(c);
+    std::uniform_real_distribution<double> dist(-1, 1);
+    std::vector<double> x(2 * n);
+    for (double& v : x) v = dist(rng);
+    std::vector<Cld> z(n);
+    for (size_t j = 0; j < n; ++j) z[j] = Cld(x[2 * j], x[2 * j + 1]);
+    for (const bool forward : {true, false}) {
+      const auto want = fft64_test::dft(z, forward ? -1 : 1);
+      std::vector<long double> flat(2 * n);
+      for (size_t k = 0; k < n; ++k) {
+        flat[2 * k] = want[k].real();
+        flat[2 * k + 1] = want[k].imag();
+      }
+      const Kernel kernel = forward ? y8_ownzvks_cFftFwd_64fc : u8_ownzvks_cFftInv_64fc;
+      const std::vector<double> y = run(kernel, t, x, 0, 0, false);
+      EXPECT_LE(fft64_test::relativeL2(y, flat), 2.0L * c * 0x1p-53L) << c << forward;
+      EXPECT_EQ(run(kernel, t, x, 3, 0, true), y);
+    }
+  }
 }
 
 TEST(MulCInplace64f, ChecksThenScalesOrClears) {

@@ -13,6 +13,8 @@
 #include "fft64/real_32s.h"
 #include "reference.h"
 #include "support/guarded.h"
+#include "support/level_scope.h"
+#include "support/variants.h"
 #include "zvks.h"
 
 namespace {
@@ -57,7 +59,8 @@ TEST(RealFft32s, SizesOfThePublicAndInnerSpecs) {
   struct Case {
     int order, spec, init, work;
   };
-  for (const Case& c : {Case{7, 2368, 0, 1056}, Case{11, 34048, 4160, 16416}, Case{12, 67840, 8256, 32800}}) {
+  for (const Case& c :
+       {Case{6, 704, 0, 0}, Case{7, 2368, 0, 1056}, Case{11, 34048, 4160, 16416}, Case{12, 67840, 8256, 32800}}) {
     ASSERT_EQ(base_ownzvksFftGetSizeReal_64f(c.order, zvksFftNoDiv, 0, &s, &i, &w), zvksStsOk);
     EXPECT_EQ(s, c.spec) << c.order;
     EXPECT_EQ(i, c.init) << c.order;
@@ -69,6 +72,10 @@ TEST(RealFft32s, SizesOfThePublicAndInnerSpecs) {
     EXPECT_EQ(i, 0);
     EXPECT_EQ(w, 8 * (1 << order) + 48);
   }
+  ASSERT_EQ(zvksFftGetSizeReal_32s(6, zvksFftNoDiv, 0, &s, &i, &w), zvksStsOk);
+  EXPECT_EQ(s, 768);
+  EXPECT_EQ(i, 0);
+  EXPECT_EQ(w, 560);
   ASSERT_EQ(zvksFftGetSizeReal_32s(7, zvksFftNoDiv, 0, &s, &i, &w), zvksStsOk);
   EXPECT_EQ(s, 2368 + 64);
   EXPECT_EQ(i, 0);
@@ -143,11 +150,13 @@ TEST(RealFft32s, ErrorsInTheirOrder) {
   EXPECT_EQ(ownzvksFftGetBufSizeReal_64f(reinterpret_cast<const ZvksFftSpecReal_64f*>(aligned), &w), zvksStsContextErr);
 }
 
-// The inner double transforms against the long double transform: every order, direction and flag.
+// The inner double transforms against the long double transform: every order, direction and flag, on both
+// sides of the thresholds of the large path (the plan of order 16, the table permutation up to 19, the tiled one
+// from 20).
 TEST(RealFft64f, AccurateInBothDirectionsForEveryFlag) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> dist(-1, 1);
-  for (int order = 7; order <= 15; ++order) {
+  for (int order : {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20}) {
     const size_t n = size_t{1} << order;
     std::vector<double> x(n);
     for (double& v : x) v = dist(rng);
@@ -155,6 +164,7 @@ TEST(RealFft64f, AccurateInBothDirectionsForEveryFlag) {
     const std::vector<long double> spectrum = fft64_test::realForward(xl);
     const std::vector<long double> samples = fft64_test::realInverse(xl);
     for (int flag : kFlags) {
+      if (order >= 19 && flag != zvksFftDivBySqrtN) continue;  // the largest orders: one flag that scales both ways
       SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
       int specBytes, initBytes, workBytes;
       ASSERT_EQ(base_ownzvksFftGetSizeReal_64f(order, flag, 0, &specBytes, &initBytes, &workBytes), zvksStsOk);
@@ -184,10 +194,86 @@ TEST(RealFft64f, AccurateInBothDirectionsForEveryFlag) {
   }
 }
 
+// The large path at a destination 8 bytes off a 16-byte boundary and in two threads gives the same bits.
+TEST(RealFft64f, LargePathIndependentOfPlacementAndThreads) {
+  for (int order : {16, 20}) {
+    const size_t n = size_t{1} << order;
+    std::mt19937 rng(order);
+    std::uniform_real_distribution<double> dist(-1, 1);
+    std::vector<double> x(n);
+    for (double& v : x) v = dist(rng);
+    int specBytes, initBytes, workBytes;
+    ASSERT_EQ(base_ownzvksFftGetSizeReal_64f(order, zvksFftDivInvByN, 0, &specBytes, &initBytes, &workBytes),
+              zvksStsOk);
+    std::vector<uint8_t> specBuffer(specBytes), init(initBytes);
+    ZvksFftSpecReal_64f* spec = nullptr;
+    ASSERT_EQ(base_ownzvksFftInitReal_64f(&spec, order, zvksFftDivInvByN, 0, specBuffer.data(), init.data()),
+              zvksStsOk);
+    for (const auto run : {base_ownzvksFftFwdReal_64f, base_ownzvksFftInvReal_64f}) {
+      std::vector<double> y(n);
+      ASSERT_EQ(run(x.data(), y.data(), spec, nullptr), zvksStsOk);
+      zvks_test::Guarded<double> off(n, 8);
+      std::vector<uint8_t> work(workBytes);
+      ASSERT_EQ(run(x.data(), off.data(), spec, work.data()), zvksStsOk);
+      EXPECT_EQ(off.values(), y);
+      EXPECT_TRUE(off.guardsIntact());
+      std::vector<double> a(n), b(x);
+      std::thread one([&] { run(x.data(), a.data(), spec, nullptr); }),
+          two([&] { run(b.data(), b.data(), spec, nullptr); });
+      one.join();
+      two.join();
+      EXPECT_EQ(a, y);
+      EXPECT_EQ(b, y);
+    }
+  }
+}
+
+// The u8 and y8 levels' own roads: the mid-order kernels to order 12, the decimation by 8 from 13 to 17, the
+// large plan with its smaller tiles from 18.
+TEST(RealFft64f, SharedLevelsAccurateOnEveryRoad) {
+  using SizeFn = ZvksStatus (*)(int, int, int, int*, int*, int*);
+  using InitFn = ZvksStatus (*)(ZvksFftSpecReal_64f**, int, int, int, uint8_t*, uint8_t*);
+  using RunFn = ZvksStatus (*)(const double*, double*, const ZvksFftSpecReal_64f*, uint8_t*);
+  struct Level {
+    SizeFn size;
+    InitFn init;
+    RunFn fwd, inv;
+  };
+  const Level levels[] = {
+      {u8_ownzvksFftGetSizeReal_64f, u8_ownzvksFftInitReal_64f, u8_ownzvksFftFwdReal_64f, u8_ownzvksFftInvReal_64f},
+      {y8_ownzvksFftGetSizeReal_64f, y8_ownzvksFftInitReal_64f, y8_ownzvksFftFwdReal_64f, y8_ownzvksFftInvReal_64f}};
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  for (int order : {12, 13, 14, 17, 18, 19, 20}) {
+    const size_t n = size_t{1} << order;
+    std::vector<double> x(n);
+    for (double& v : x) v = dist(rng);
+    const std::vector<long double> xl(x.begin(), x.end());
+    const std::vector<long double> spectrum = fft64_test::realForward(xl), samples = fft64_test::realInverse(xl);
+    for (int l = 0; l < 2; ++l) {
+      SCOPED_TRACE(testing::Message() << "order " << order << " level " << l);
+      int specBytes, initBytes, workBytes;
+      ASSERT_EQ(levels[l].size(order, zvksFftDivInvByN, 0, &specBytes, &initBytes, &workBytes), zvksStsOk);
+      std::vector<uint8_t> specBuffer(specBytes), init(initBytes), work(workBytes);
+      ZvksFftSpecReal_64f* spec = nullptr;
+      ASSERT_EQ(levels[l].init(&spec, order, zvksFftDivInvByN, 0, specBuffer.data(), init.data()), zvksStsOk);
+      std::vector<double> y(n), z(x);
+      ASSERT_EQ(levels[l].fwd(x.data(), y.data(), spec, work.data()), zvksStsOk);
+      EXPECT_LE(fft64_test::relativeL2(y, spectrum), 2.0L * order * 0x1p-53L);
+      ASSERT_EQ(levels[l].fwd(z.data(), z.data(), spec, nullptr), zvksStsOk);
+      EXPECT_EQ(z, y);
+      ASSERT_EQ(levels[l].inv(x.data(), y.data(), spec, work.data()), zvksStsOk);
+      std::vector<long double> want(samples);
+      for (long double& v : want) v /= static_cast<long double>(n);
+      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
+    }
+  }
+}
+
 TEST(RealFft32s, IntegerResultsWithinOneOfTheExactTransform) {
   std::mt19937 rng(12);
   std::uniform_int_distribution<int32_t> dist(-(1 << 28), 1 << 28);
-  for (int order : {0, 1, 3, 5, 7, 12, 15}) {
+  for (int order : {0, 1, 3, 5, 6, 7, 12, 15}) {
     const size_t n = size_t{1} << order;
     std::vector<int32_t> x(n);
     for (int32_t& v : x) v = dist(rng);
@@ -244,8 +330,36 @@ TEST(RealFft32s, PlacementWorkAndThreadsDoNotChangeBits) {
   }
 }
 
+// Every dispatch slot of this processor gives the base results within one, for each road of its level.
+TEST(RealFft32s, EverySlotServesTheEncodersSpecAndTheOtherRoads) {
+  std::mt19937 rng(21);
+  std::uniform_int_distribution<int32_t> dist(-(1 << 28), 1 << 28);
+  for (int order : {5, 6, 12, 14, 18}) {
+    std::vector<int32_t> x(size_t{1} << order);
+    for (int32_t& v : x) v = dist(rng);
+    Spec32s base(order, zvksFftDivInvByN);
+    const std::vector<int32_t> want = run(zvksFftFwdReal_32s_Sfs, base, x, order, 8);
+    const std::vector<int32_t> back = run(zvksFftInvReal_32s_Sfs, base, x, 0, 8);
+    const struct {
+      int slot;
+      const char* level;
+    } slots[] = {{2, "u8"}, {3, "n8"}, {4, "y8"}, {5, "e9"}};
+    for (const auto& s : slots) {
+      if (!zvks_test::levelRunnable(s.level)) continue;
+      zvks_test::LevelScope scope(s.slot);
+      Spec32s spec(order, zvksFftDivInvByN);
+      const std::vector<int32_t> y = run(zvksFftFwdReal_32s_Sfs, spec, x, order, 8);
+      const std::vector<int32_t> z = run(zvksFftInvReal_32s_Sfs, spec, x, 0, 8);
+      for (size_t k = 0; k < x.size(); ++k) {
+        EXPECT_LE(std::abs(static_cast<int64_t>(y[k]) - want[k]), 1) << order << " slot " << s.slot;
+        EXPECT_LE(std::abs(static_cast<int64_t>(z[k]) - back[k]), 1) << order << " slot " << s.slot;
+      }
+    }
+  }
+}
+
 TEST(RealFft32s, PinnedImpulsesSaturationAndScale) {
-  for (int order : {2, 5, 7, 12}) {
+  for (int order : {2, 5, 6, 7, 12}) {
     const size_t n = size_t{1} << order;
     std::vector<int32_t> x(n, 0);
     x[0] = 123456789;

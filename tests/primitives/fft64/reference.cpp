@@ -11,20 +11,30 @@ constexpr long double kPi = 3.141592653589793238462643383279502884L;
 }  // namespace
 
 std::vector<Cld> dft(const std::vector<Cld>& x, int sign) {
+  // Iterative radix 2 over the bit-reversed input; every twiddle is one of the n/2 roots of the full length, each
+  // from sinl and cosl of its exact angle.
   const size_t n = x.size();
-  if (n == 1) return x;
-  std::vector<Cld> even(n / 2), odd(n / 2);
-  for (size_t j = 0; j < n / 2; ++j) {
-    even[j] = x[2 * j];
-    odd[j] = x[2 * j + 1];
-  }
-  const std::vector<Cld> e = dft(even, sign), o = dft(odd, sign);
+  int bits = 0;
+  while ((size_t{1} << bits) < n) ++bits;
   std::vector<Cld> y(n);
+  for (size_t i = 0; i < n; ++i) {
+    size_t r = 0;
+    for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
+    y[r] = x[i];
+  }
+  std::vector<Cld> roots(n / 2 + 1);
   for (size_t k = 0; k < n / 2; ++k) {
     const long double angle = sign * 2 * kPi * static_cast<long double>(k) / static_cast<long double>(n);
-    const Cld t = Cld(cosl(angle), sinl(angle)) * o[k];
-    y[k] = e[k] + t;
-    y[k + n / 2] = e[k] - t;
+    roots[k] = Cld(cosl(angle), sinl(angle));
+  }
+  for (size_t len = 2; len <= n; len *= 2) {
+    const size_t stride = n / len;
+    for (size_t start = 0; start < n; start += len)
+      for (size_t k = 0; k < len / 2; ++k) {
+        const Cld t = roots[k * stride] * y[start + k + len / 2];
+        y[start + k + len / 2] = y[start + k] - t;
+        y[start + k] = y[start + k] + t;
+      }
   }
   return y;
 }

@@ -8,8 +8,8 @@ namespace fft64_test {
 
 using Cld = std::complex<long double>;
 
-// y[k] = sum_j x[j] e^(sign 2 pi i jk / n), n a power of two; recursive radix 2 in long double, each twiddle from
-// sinl and cosl of its exact angle.
+// y[k] = sum_j x[j] e^(sign 2 pi i jk / n), n a power of two; radix 2 in long double, each twiddle from sinl and
+// cosl of its exact angle.
 std::vector<Cld> dft(const std::vector<Cld>& x, int sign);
 
 // The real transform of the interface: forward gives R0, R1, I1, ..., R(N/2) of N values; inverse takes that order

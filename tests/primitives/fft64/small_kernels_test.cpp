@@ -95,4 +95,141 @@ TEST(SmallRealKernels, PinnedImpulsesHoldTheConstantsAndGroupings) {
   for (int k = 0; k < 16; ++k) EXPECT_EQ(scaled[k], plain[k] / 16) << k;
 }
 
+using ComplexKernel = void (*)(const double*, double*);
+using ComplexKernelScaled = void (*)(const double*, double*, double);
+
+TEST(ComplexKernels32, EveryLevelTransformsAndPinsItsConstants) {
+  const ComplexKernel fwd[] = {base_ownzvksFftFwdSmall_64fc_Order5, u8_ownzvksFftFwdSmall_64fc_Order5,
+                               n8_ownzvksFftFwdSmall_64fc_Order5, y8_ownzvksFftFwdSmall_64fc_Order5,
+                               e9_ownzvksFftFwdSmall_64fc_Order5};
+  const ComplexKernel inv[] = {base_ownzvksFftInvSmall_64fc_Order5, u8_ownzvksFftInvSmall_64fc_Order5,
+                               n8_ownzvksFftInvSmall_64fc_Order5, y8_ownzvksFftInvSmall_64fc_Order5,
+                               e9_ownzvksFftInvSmall_64fc_Order5};
+  const ComplexKernelScaled fwdScaled[] = {
+      base_ownzvksFftFwdSmall_64fc_Order5_Scaled, u8_ownzvksFftFwdSmall_64fc_Order5_Scaled,
+      n8_ownzvksFftFwdSmall_64fc_Order5_Scaled, y8_ownzvksFftFwdSmall_64fc_Order5_Scaled,
+      e9_ownzvksFftFwdSmall_64fc_Order5_Scaled};
+  std::mt19937 rng(32);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  std::vector<double> x(64);
+  for (double& v : x) v = dist(rng);
+  std::vector<fft64_test::Cld> z(32);
+  for (int j = 0; j < 32; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
+  std::vector<double> baseFwd(64), baseInv(64);
+  fwd[0](x.data(), baseFwd.data());
+  inv[0](x.data(), baseInv.data());
+  for (int level = 0; level < 5; ++level) {
+    SCOPED_TRACE(level);
+    for (const bool forward : {true, false}) {
+      const auto want = fft64_test::dft(z, forward ? -1 : 1);
+      std::vector<long double> flat(64);
+      for (int k = 0; k < 32; ++k) {
+        flat[2 * k] = want[k].real();
+        flat[2 * k + 1] = want[k].imag();
+      }
+      std::vector<double> y(64), w(x);
+      (forward ? fwd : inv)[level](x.data(), y.data());
+      (forward ? fwd : inv)[level](w.data(), w.data());
+      EXPECT_EQ(w, y);
+      EXPECT_LE(fft64_test::relativeL2(y, flat), 10 * 0x1p-53L);
+      // The u8, y8 and e9 members give the base bits (finite inputs, up to the sign of a zero).
+      if (level != 2) {
+        EXPECT_EQ(y, forward ? baseFwd : baseInv);
+      }
+    }
+    // An impulse at 1: X1 = (cos pi/16, -sin pi/16 one unit low); the quarter turns exact.
+    std::vector<double> impulse(64, 0.0), y(64);
+    impulse[2] = 1.0;
+    fwd[level](impulse.data(), y.data());
+    EXPECT_EQ(bits(y[2]), 0x3FEF6297CFF75CB0u);
+    EXPECT_EQ(bits(y[3]), 0xBFC8F8B83C69A60Au);
+    EXPECT_EQ(y[16], 0.0);
+    EXPECT_EQ(y[17], -1.0);
+    EXPECT_EQ(y[32], -1.0);
+    EXPECT_EQ(y[49], 1.0);
+    // Factor 0.5 on the impulse 1 + 2i at 0 gives 0.5 + i everywhere; factor 1 gives the plain bits.
+    std::vector<double> one(64, 0.0);
+    one[0] = 1.0;
+    one[1] = 2.0;
+    fwdScaled[level](one.data(), y.data(), 0.5);
+    for (int k = 0; k < 32; ++k) {
+      EXPECT_EQ(y[2 * k], 0.5);
+      EXPECT_EQ(y[2 * k + 1], 1.0);
+    }
+    std::vector<double> plain(64);
+    fwd[level](x.data(), plain.data());
+    fwdScaled[level](x.data(), y.data(), 1.0);
+    EXPECT_EQ(y, plain);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComplexKernelsUpTo16, TransformAndPinTheirConstants) {
+  struct Case {
+    int points;
+    bool forward;
+    ComplexKernel plain;
+    ComplexKernelScaled scaled;
+  };
+  const Case cases[] = {
+      {1, false, ownzvksFftSmall_64fc_Order0, ownzvksFftSmall_64fc_Order0_Scaled},
+      {2, false, ownzvksFftSmall_64fc_Order1, ownzvksFftSmall_64fc_Order1_Scaled},
+      {2, true, n8_ownzvksFftSmall_64fc_Order1, e9_ownzvksFftSmall_64fc_Order1_Scaled},
+      {4, false, base_ownzvksFftInvSmall_64fc_Order2, base_ownzvksFftInvSmall_64fc_Order2_Scaled},
+      {4, true, base_ownzvksFftFwdSmall_64fc_Order2, base_ownzvksFftFwdSmall_64fc_Order2_Scaled},
+      {4, false, n8_ownzvksFftInvSmall_64fc_Order2, n8_ownzvksFftInvSmall_64fc_Order2_Scaled},
+      {4, true, e9_ownzvksFftFwdSmall_64fc_Order2, e9_ownzvksFftFwdSmall_64fc_Order2_Scaled},
+      {8, false, base_ownzvksFftInvSmall_64fc_Order3, base_ownzvksFftInvSmall_64fc_Order3_Scaled},
+      {8, true, y8_ownzvksFftFwdSmall_64fc_Order3, y8_ownzvksFftFwdSmall_64fc_Order3_Scaled},
+      {16, false, u8_ownzvksFftInvSmall_64fc_Order4, u8_ownzvksFftInvSmall_64fc_Order4_Scaled},
+  };
+  std::mt19937 rng(16);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.points << (c.forward ? " forward" : " inverse"));
+    std::vector<double> x(2 * c.points);
+    for (double& v : x) v = dist(rng);
+    std::vector<fft64_test::Cld> z(c.points);
+    for (int j = 0; j < c.points; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
+    const auto want = fft64_test::dft(z, c.forward ? -1 : 1);
+    std::vector<long double> flat(2 * c.points);
+    for (int k = 0; k < c.points; ++k) {
+      flat[2 * k] = want[k].real();
+      flat[2 * k + 1] = want[k].imag();
+    }
+    std::vector<double> y(2 * c.points), w(x), s(2 * c.points);
+    c.plain(x.data(), y.data());
+    c.plain(w.data(), w.data());
+    EXPECT_EQ(w, y);
+    EXPECT_LE(fft64_test::relativeL2(y, flat), 8 * 0x1p-53L);
+    c.scaled(x.data(), s.data(), 1.0);
+    EXPECT_EQ(s, y);
+    c.scaled(x.data(), s.data(), 0.25);
+    for (int k = 0; k < 2 * c.points; ++k) EXPECT_EQ(s[k], y[k] * 0.25) << k;
+  }
+  // Impulses at element 1: the stored constants exactly, the nearest doubles to sqrt(1/2), cos and sin of pi/8.
+  std::vector<double> x16(32, 0.0), y16(32);
+  x16[2] = 1.0;
+  base_ownzvksFftInvSmall_64fc_Order4(x16.data(), y16.data());
+  EXPECT_EQ(bits(y16[2]), 0x3FED906BCF328D46u);
+  EXPECT_EQ(bits(y16[3]), 0x3FD87DE2A6AEA963u);
+  EXPECT_EQ(bits(y16[4]), 0x3FE6A09E667F3BCDu);
+  EXPECT_EQ(bits(y16[5]), 0x3FE6A09E667F3BCDu);
+  EXPECT_EQ(bits(y16[6]), 0x3FD87DE2A6AEA963u);
+  EXPECT_EQ(bits(y16[7]), 0x3FED906BCF328D46u);
+  std::vector<double> x8(16, 0.0), y8(16);
+  x8[2] = 1.0;
+  base_ownzvksFftInvSmall_64fc_Order3(x8.data(), y8.data());
+  EXPECT_EQ(bits(y8[2]), 0x3FE6A09E667F3BCDu);
+  EXPECT_EQ(y8[4], 0.0);
+  EXPECT_EQ(y8[5], 1.0);
+  EXPECT_EQ(bits(y8[6]), 0xBFE6A09E667F3BCDu);
+  base_ownzvksFftFwdSmall_64fc_Order3(x8.data(), y8.data());
+  EXPECT_EQ(bits(y8[3]), 0xBFE6A09E667F3BCDu);
+  EXPECT_EQ(y8[5], -1.0);
+}
+
 }  // namespace

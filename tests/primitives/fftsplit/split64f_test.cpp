@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "fft32/internal.h"
@@ -114,7 +115,12 @@ TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
         EXPECT_LE(zvks_test::relativeRms(asComplex(outRe.data(), outIm.data()), want[dir]), kEps64f * c);
         const std::vector<double> gotRe(outRe.data(), outRe.data() + n), gotIm(outIm.data(), outIm.data() + n);
 
-        if (c == 4 || c == 6) {
+        // The first pass is radix 4 (no eighth turn, so every form agrees) at 16 and 64 points on the base level,
+        // and at the orders 4, 5, 7, 8 and 10 on the shared plan of the u8 and y8 levels.
+        const bool radix4First = std::string_view(m.level) == "base"
+                                     ? (c == 4 || c == 6)
+                                     : (c == 4 || c == 5 || c == 7 || c == 8 || c == 10);
+        if (radix4First) {
           m.sibling[dir](reinterpret_cast<const Zvks64fc*>(interleaved.data()),
                          reinterpret_cast<Zvks64fc*>(sibling.data()), static_cast<int64_t>(n), tables.twiddles.data(),
                          tables.bitRev.data(), reinterpret_cast<Zvks64fc*>(work.data()));
@@ -149,7 +155,7 @@ TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
         EXPECT_TRUE(sameBits(blockRe, outRe.data()) && sameBits(blockIm, outIm.data())) << "block, aligned";
         // Only the first pass differs: radix 4 at 16 points, radix 8 (summed first) above.
         const bool same = sameBits(gotRe, blockRe.data()) && sameBits(gotIm, blockIm.data());
-        EXPECT_EQ(same, c == 4) << "block against mid-order";
+        EXPECT_EQ(same, radix4First) << "block against mid-order";
       }
     }
   }

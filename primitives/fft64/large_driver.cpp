@@ -1,0 +1,216 @@
+// large_driver.cpp: this level's large-order complex transforms, their recursive step, the block kernels, the
+// column passes and the tile movers.
+//
+// The destination receives the source in bit-reversed order and is cut into 2^s blocks, which the block kernel
+// (or one more level of this scheme) transforms into the pair-split layout, scaled block by block when asked; the
+// blocks are then combined column group by column group in the work buffer.
+#include <cstring>
+
+#include "common/memory.h"
+#include "fft/column_passes.h"
+#include "fft/mid_order_64fc.h"
+#include "fft32/internal.h"
+#include "fft64/internal.h"
+#include "fft64/large_plan.h"
+
+namespace ZVKS_NS {
+namespace {
+
+constexpr LargePlan64fc kPlan = kLargePlan64fc;
+constexpr int64_t kCopyChunkBytes = 0x800000;
+
+// sqrt(1/2) of the column passes: the nearest double (0x3FE6A09E667F3BCD).
+constexpr double kHalfRootNearest = 0.70710678118654757;
+
+double* doubles(Zvks64fc* p) { return reinterpret_cast<double*>(p); }
+const double* doubles(const Zvks64fc* p) { return reinterpret_cast<const double*>(p); }
+
+void copyBytes(const void* src, void* dst, int64_t bytes) {
+  for (int64_t done = 0; done < bytes; done += kCopyChunkBytes) {
+    const int64_t chunk = bytes - done < kCopyChunkBytes ? bytes - done : kCopyChunkBytes;
+    ZVKS_VARIANT(ownzvksFftCopy_8u)
+    (static_cast<const uint8_t*>(src) + done, static_cast<uint8_t*>(dst) + done, static_cast<int>(chunk));
+  }
+}
+
+// Tile `from` (2^k x 2^k points, rows n / 2^k apart) through a work tile, permuted, to tile `to`.
+void reverseTile(Zvks64fc* data, Zvks64fc* tile, int64_t n, int64_t from, const int32_t* swapList) {
+  const int side = 1 << kPlan.tileBits;
+  const int stride = static_cast<int>(n >> kPlan.tileBits);
+  ZVKS_VARIANT(ownzvksFftBlockGather_64fc)(data + from, tile, stride, side, side);
+  ZVKS_VARIANT(ownzvksFftBitRevSwap_64fc)(tile, int64_t{side} * side, swapList);
+}
+
+void bitReverse(const ZvksFftSpecReal_64f* spec, const Zvks64fc* src, Zvks64fc* dst, int m, uint8_t* work) {
+  const int64_t n = int64_t{1} << m;
+  const int32_t* table = spec->pBitRev;
+  if (m < kPlan.twoLevelFrom) {
+    if (src == dst) {
+      ZVKS_VARIANT(ownzvksFftBitRevInplace_64fc)(dst, n, table);
+    } else if (m >= kPlan.copyThenInPlace) {
+      copyBytes(src, dst, 16 * n);
+      ZVKS_VARIANT(ownzvksFftBitRevInplace_64fc)(dst, n, table);
+    } else {
+      ZVKS_VARIANT(ownzvksFftBitRev_64fc)(src, dst, n, table);
+    }
+    return;
+  }
+  if (src != dst) copyBytes(src, dst, 16 * n);
+  const int side = 1 << kPlan.tileBits;
+  const int64_t tiles = n / (int64_t{side} * side);
+  const int32_t* swapList = table + tiles;
+  const int stride = static_cast<int>(n >> kPlan.tileBits);
+  auto* first = reinterpret_cast<Zvks64fc*>(work);
+  Zvks64fc* second = first + int64_t{side} * side;
+  for (int64_t i = 0; i < tiles; ++i) {
+    const int64_t self = int64_t{side} * i, partner = table[i];
+    if (self > partner) continue;
+    reverseTile(dst, first, n, self, swapList);
+    if (self < partner) {
+      reverseTile(dst, second, n, partner, swapList);
+      ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)(dst + partner, first, stride, side, side, 0);
+      ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)(dst + self, second, stride, side, side, 0);
+    } else {
+      ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)(dst + self, first, stride, side, side, 0);
+    }
+  }
+}
+
+template <fft::Dir D>
+void block(Zvks64fc* data, int64_t n, const double* twiddles, Zvks64fc* work) {
+  if constexpr (D == fft::Dir::forward)
+    ZVKS_VARIANT(ownzvks_cFftFwdBlock_64fc)(data, n, twiddles, work, 0);
+  else
+    ZVKS_VARIANT(ownzvks_cFftInvBlock_64fc)(data, n, twiddles, work, 0);
+}
+
+template <fft::Dir D>
+void columnPass(int radix, Zvks64fc* tile, int64_t width, int groups, const double* twiddles) {
+  const auto columns = static_cast<uint32_t>(width);
+  if (radix == 4) {
+    if constexpr (D == fft::Dir::forward)
+      ZVKS_VARIANT(ownzvks_cFftFwdRadix4Pass_64fc)(tile, tile, columns, groups, twiddles);
+    else
+      ZVKS_VARIANT(ownzvks_cFftInvRadix4Pass_64fc)(tile, tile, columns, groups, twiddles);
+  } else {
+    if constexpr (D == fft::Dir::forward)
+      ZVKS_VARIANT(ownzvks_cFftFwdRadix8Pass_64fc)(tile, tile, columns, groups, twiddles);
+    else
+      ZVKS_VARIANT(ownzvks_cFftInvRadix8Pass_64fc)(tile, tile, columns, groups, twiddles);
+  }
+}
+
+// One level of order m on data already in bit-reversed order: the blocks, then the column groups.
+template <fft::Dir D>
+void level(const ZvksFftSpecReal_64f* spec, Zvks64fc* data, int m, int depth, uint8_t* work) {
+  const int s = kPlan.split[m], t = kPlan.tile[m];
+  const int64_t length = int64_t{1} << (m - s), blocks = int64_t{1} << s, width = int64_t{1} << (t - s);
+  const bool scaled = (D == fft::Dir::forward ? spec->scaleForward : spec->scaleInverse) != 0;
+  auto* tile = reinterpret_cast<Zvks64fc*>(work);
+  for (int64_t b = 0; b < blocks; ++b) {
+    Zvks64fc* blockData = data + b * length;
+    if (m - s > kPlan.bottomMaxOrder) {
+      if constexpr (D == fft::Dir::forward)
+        ZVKS_VARIANT(ownzvks_cFftFwdRecursive_64fc)(spec, blockData, m - s, depth + 1, work);
+      else
+        ZVKS_VARIANT(ownzvks_cFftInvRecursive_64fc)(spec, blockData, m - s, depth + 1, work);
+      continue;
+    }
+    block<D>(blockData, length, spec->pTwiddles, tile);
+    if (scaled) ZVKS_VARIANT(ownzvksMulCInplace_64f)(spec->factor, doubles(blockData), static_cast<int>(2 * length));
+  }
+  const double* twiddles = spec->pLevelTwiddles[depth];
+  for (int64_t c0 = 0; c0 < length; c0 += width) {
+    ZVKS_VARIANT(ownzvksFftBlockGather_64fc)
+    (data + c0, tile, static_cast<int>(length), static_cast<int>(blocks), static_cast<int>(width));
+    int64_t w = width, groups = blocks;
+    for (int done = 0; done < s;) {
+      const int left = s - done;
+      const int radix = (left == 2 || left == 4 || left == 6) ? 4 : 8;
+      groups /= radix;
+      columnPass<D>(radix, tile, w, static_cast<int>(groups), twiddles);
+      twiddles += radix == 8 ? 14 * w : groups == 1 ? 2 * w : 6 * w;
+      w *= radix;
+      done += radix == 8 ? 3 : 2;
+    }
+    ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)
+    (data + c0, tile, static_cast<int>(length), static_cast<int>(blocks), static_cast<int>(width), depth == 0 ? 1 : 0);
+  }
+}
+
+template <fft::Dir D>
+void large(const ZvksFftSpecReal_64f* spec, const Zvks64fc* src, Zvks64fc* dst, int m, uint8_t* work) {
+  bitReverse(spec, src, dst, m, work);
+  level<D>(spec, dst, m, 0, work);
+}
+
+const fft::EighthConstants<double, 2> kColumnEighth{fft::Io<double, 2>::splat(kHalfRootNearest),
+                                                    fft::Io<double, 2>::splat(-kHalfRootNearest)};
+
+template <fft::Dir D, int R>
+void radixColumnPass(Zvks64fc* data, uint32_t columns, int groups, const double* twiddles) {
+  if (groups < 1) return;
+  if (R == 4 && groups == 1) {
+    fft::lastColumnPass4<D, double, 2>(doubles(data), columns, twiddles, kColumnEighth.r);
+    return;
+  }
+  fft::columnPass<D, R>(doubles(data), columns, groups, twiddles, kColumnEighth);
+}
+
+}  // namespace
+}  // namespace ZVKS_NS
+
+using namespace ZVKS_NS;
+
+extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdBlock_64fc)(Zvks64fc* pData, int64_t n, const double* pTwiddles,
+                                                        Zvks64fc* pWork, int flag) {
+  fft::block64fc<kLevel, fft::Dir::forward>(doubles(pData), n, pTwiddles, doubles(pWork), flag == 1);
+}
+extern "C" void ZVKS_VARIANT(ownzvks_cFftInvBlock_64fc)(Zvks64fc* pData, int64_t n, const double* pTwiddles,
+                                                        Zvks64fc* pWork, int flag) {
+  fft::block64fc<kLevel, fft::Dir::inverse>(doubles(pData), n, pTwiddles, doubles(pWork), flag == 1);
+}
+
+extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRadix8Pass_64fc)(Zvks64fc* pData, Zvks64fc*, uint32_t columns, int groups,
+                                                             const double* pTwiddles) {
+  radixColumnPass<fft::Dir::forward, 8>(pData, columns, groups, pTwiddles);
+}
+extern "C" void ZVKS_VARIANT(ownzvks_cFftInvRadix8Pass_64fc)(Zvks64fc* pData, Zvks64fc*, uint32_t columns, int groups,
+                                                             const double* pTwiddles) {
+  radixColumnPass<fft::Dir::inverse, 8>(pData, columns, groups, pTwiddles);
+}
+extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRadix4Pass_64fc)(Zvks64fc* pData, Zvks64fc*, uint32_t columns, int groups,
+                                                             const double* pTwiddles) {
+  radixColumnPass<fft::Dir::forward, 4>(pData, columns, groups, pTwiddles);
+}
+extern "C" void ZVKS_VARIANT(ownzvks_cFftInvRadix4Pass_64fc)(Zvks64fc* pData, Zvks64fc*, uint32_t columns, int groups,
+                                                             const double* pTwiddles) {
+  radixColumnPass<fft::Dir::inverse, 4>(pData, columns, groups, pTwiddles);
+}
+
+extern "C" void ZVKS_VARIANT(ownzvksFftBlockGather_64fc)(const Zvks64fc* pSrc, Zvks64fc* pDst, int stride, int rows,
+                                                         int cols) {
+  fft::gatherTile(doubles(pSrc), doubles(pDst), stride, rows, cols);
+}
+extern "C" void ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)(Zvks64fc* pDst, const Zvks64fc* pSrc, int stride, int rows,
+                                                          int cols, int flag) {
+  fft::scatterTile<2>(doubles(pDst), doubles(pSrc), stride, rows, cols, flag == 1);
+}
+
+extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRecursive_64fc)(const ZvksFftSpecReal_64f* pSpec, Zvks64fc* pData,
+                                                            int order, int depth, uint8_t* pWork) {
+  level<fft::Dir::forward>(pSpec, pData, order, depth, pWork);
+}
+extern "C" void ZVKS_VARIANT(ownzvks_cFftInvRecursive_64fc)(const ZvksFftSpecReal_64f* pSpec, Zvks64fc* pData,
+                                                            int order, int depth, uint8_t* pWork) {
+  level<fft::Dir::inverse>(pSpec, pData, order, depth, pWork);
+}
+
+extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdLarge_64fc)(const ZvksFftSpecReal_64f* pSpec, const Zvks64fc* pSrc,
+                                                        Zvks64fc* pDst, int order, uint8_t* pWork) {
+  large<fft::Dir::forward>(pSpec, pSrc, pDst, order, pWork);
+}
+extern "C" void ZVKS_VARIANT(ownzvks_cFftInvLarge_64fc)(const ZvksFftSpecReal_64f* pSpec, const Zvks64fc* pSrc,
+                                                        Zvks64fc* pDst, int order, uint8_t* pWork) {
+  large<fft::Dir::inverse>(pSpec, pSrc, pDst, order, pWork);
+}

@@ -1,0 +1,51 @@
+// large_plan.h: the split of the large-order complex transforms of this level, shared by the plan builder, its
+// size query and the drivers, so that the tables always match the passes that read them.
+#pragma once
+
+#include "common/variant.h"
+
+namespace ZVKS_NS {
+
+struct LargePlan64fc {
+  int split[31];        // zvksFftSplitOrder_64fc: bits done by the column passes, by complex order
+  int tile[31];         // zvksFftTileOrder_64fc: points of one column group, as a power of two
+  int bottomMaxOrder;   // blocks up to this order go to the block kernel, larger ones recurse
+  int twoLevelFrom;     // complex order from which the bit reversal is tiled
+  int tileBits;         // tiles of 2^tileBits x 2^tileBits points in the tiled bit reversal
+  int minimumWork;      // work bytes at least, from twoLevelFrom on
+  int copyThenInPlace;  // below twoLevelFrom, out of place from this order copies first, then reverses in place
+};
+
+constexpr LargePlan64fc largePlan64fc(Level L) {
+  LargePlan64fc p{};
+  if (L == Level::u8 || L == Level::y8) {
+    for (int m = 17; m <= 30; ++m) {
+      p.split[m] = m <= 19 ? 6 : m == 20 ? 7 : 8;
+      p.tile[m] = m <= 19 ? 10 : m == 20 ? 11 : 13;
+      if (L == Level::y8 && m >= 19) {
+        p.split[m] = 8;
+        p.tile[m] = 13;
+      }
+    }
+    p.bottomMaxOrder = 16;
+    p.twoLevelFrom = 18;
+    p.tileBits = 5;
+    p.minimumWork = 0x8000;
+    p.copyThenInPlace = 99;
+  } else {
+    for (int m = 15; m <= 30; ++m) {
+      p.split[m] = m <= 18 ? 4 : m <= 20 ? 6 : 8;
+      p.tile[m] = m == 15 ? 8 : m <= 18 ? 10 : m <= 20 ? 13 : 14;
+    }
+    p.bottomMaxOrder = 14;
+    p.twoLevelFrom = 19;
+    p.tileBits = 6;
+    p.minimumWork = 0x20000;
+    p.copyThenInPlace = 17;
+  }
+  return p;
+}
+
+inline constexpr LargePlan64fc kLargePlan64fc = largePlan64fc(kLevel);
+
+}  // namespace ZVKS_NS
