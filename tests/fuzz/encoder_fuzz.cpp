@@ -1,0 +1,104 @@
+// libFuzzer target for the encoder core: the first bytes choose the init parameters, the rest is the PCM. Every
+// frame must fit the buffer that the standard gives each channel, must leave the bytes around it alone, and two
+// states fed the same input must write the same bytes.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "aaczenc.h"
+
+namespace {
+
+constexpr int32_t kSampleRates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
+constexpr size_t kFrameLength = 1024;    // samples per channel in a frame
+constexpr uint32_t kChannelBits = 6144;  // largest frame of one channel, in bits
+constexpr size_t kMaxFrames = 6;         // the block codes the input two calls behind: six calls reach the output
+constexpr size_t kGuardBytes = 16;
+constexpr uint8_t kGuard = 0xA5;
+
+struct Parameters {
+  int32_t sampleRate, channels, bitRate, objectType, stereoMode, psyBandFlag;
+};
+
+// Eight bytes of parameters: rate index, channels, a sign byte and the bit rate's 24 bits (big-endian), object
+// type and stereo mode, psy band flag. Out-of-range values are kept on purpose for the parameter checks to see.
+// Rates stop at 16.7 Mbit/s, far above what the cap of 6144 bits a channel lets through.
+bool readParameters(const uint8_t* data, size_t size, Parameters* p) {
+  if (size < 8) return false;
+  p->sampleRate = data[0] < 12 ? kSampleRates[data[0]] : int32_t(data[0]) * 1000;
+  p->channels = data[1] % 10;  // 0 and 9 are errors
+  const int32_t magnitude = int32_t(uint32_t(data[3]) << 16 | uint32_t(data[4]) << 8 | data[5]);
+  p->bitRate = data[2] & 0x80 ? -magnitude : magnitude;
+  p->objectType = data[6] & 7;
+  p->stereoMode = data[6] >> 4 & 3;
+  p->psyBandFlag = data[7] & 1;
+  return true;
+}
+
+// Little-endian samples that wrap round, so that short inputs still fill every frame; silence without any.
+int16_t sampleAt(const uint8_t* pcm, size_t pcmBytes, size_t index) {
+  const size_t samples = pcmBytes / 2;
+  if (samples == 0) return 0;
+  const size_t at = 2 * (index % samples);
+  return int16_t(uint16_t(pcm[at] | pcm[at + 1] << 8));
+}
+
+struct Run {
+  std::vector<uint8_t> bytes;
+  std::vector<uint32_t> frameBytes;
+};
+
+// Encodes up to kMaxFrames frames; false when the parameters are refused (the same for both runs).
+bool encode(const Parameters& p, const uint8_t* pcm, size_t pcmBytes, Run* run) {
+  uint32_t size = 0;
+  if (aaczencInit(nullptr, p.sampleRate, p.channels, p.bitRate, p.objectType, p.stereoMode, p.psyBandFlag, &size) !=
+      aaczencOk) {
+    return false;
+  }
+  std::vector<uint8_t> block(size + 1);
+  auto* state = reinterpret_cast<AaczencState*>(block.data() + 1);  // any alignment is allowed
+  if (aaczencInit(state, p.sampleRate, p.channels, p.bitRate, p.objectType, p.stereoMode, p.psyBandFlag, &size) !=
+      aaczencOk) {
+    return false;
+  }
+  const size_t channels = size_t(p.channels);
+  const uint32_t maxBytes = kChannelBits / 8 * uint32_t(channels);
+  const size_t frameSamples = kFrameLength * channels;
+  const size_t frames = std::min(kMaxFrames, pcmBytes / 2 / frameSamples + 3);
+  std::vector<int16_t> frame(frameSamples);
+  std::vector<uint8_t> out(1 + maxBytes + kGuardBytes);
+  for (size_t f = 0; f < frames; ++f) {
+    for (size_t k = 0; k < frameSamples; ++k) frame[k] = sampleAt(pcm, pcmBytes, f * frameSamples + k);
+    std::memset(out.data(), kGuard, out.size());
+    uint32_t written = 0;
+    if (aaczencEncodeFrame(frame.data(), &written, out.data() + 1, state) != aaczencOk) abort();
+    if (written > maxBytes) abort();  // a frame above 6144 bits a channel
+    if (out[0] != kGuard) abort();    // the byte before the frame was touched
+    for (size_t g = 1 + maxBytes; g < out.size(); ++g) {
+      if (out[g] != kGuard) abort();  // written past the largest frame
+    }
+    const AaczencCrcRange* ranges = nullptr;
+    if (aaczencGetCrcRanges(&ranges, state) != aaczencOk) abort();
+    for (size_t c = 0; c < channels; ++c) {
+      if (ranges[c].bits < 0 || uint32_t(ranges[c].bits) > kChannelBits) abort();
+    }
+    run->bytes.insert(run->bytes.end(), out.begin() + 1, out.begin() + 1 + written);
+    run->frameBytes.push_back(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Parameters p;
+  if (!readParameters(data, size, &p)) return 0;
+  Run first, second;
+  const bool accepted = encode(p, data + 8, size - 8, &first);
+  if (encode(p, data + 8, size - 8, &second) != accepted) abort();
+  if (first.bytes != second.bytes || first.frameBytes != second.frameBytes) abort();  // not deterministic
+  return 0;
+}
