@@ -241,7 +241,9 @@ extern "C" AaczencStatus aaczencInit(AaczencState* state, int32_t sampleRate, in
   const int32_t frameBits =
       int32_t(std::min<int64_t>(perFrame, int64_t(kChannelBitCap) * channels) & ~int64_t{7}) - kEndIdBits;
   const int32_t perChannel = bitRate / channels;
-  s->msBitTransferFactor = std::max(0, ((100 - (perChannel >> 10)) * 1638) >> 4);
+  // Clamped before the product, which a channel's rate above about 1.3 Gbit/s would overflow; the results are those of
+  // clamping after it.
+  s->msBitTransferFactor = (std::max(0, 100 - (perChannel >> 10)) * 1638) >> 4;
   s->balanceLimit = perChannel >> 14;
   setBandLimits(s, row, bandwidthHz(perChannel));
 

@@ -137,6 +137,11 @@ TEST(EncoderInit, StatusesSizesAndTheCap) {
   Encoder top(48000, 2, 0x7FFFFFFF);
   ASSERT_EQ(top.status, aaczencOk);
   EXPECT_EQ(top.s().elementInfo[0].averageBits, 12288 - 3);
+  // The largest rate on one channel: no product of the set-up overflows, and the budget is still one channel's cap.
+  Encoder topMono(96000, 1, 0x7FFFFFFF);
+  ASSERT_EQ(topMono.status, aaczencOk);
+  EXPECT_EQ(topMono.s().msBitTransferFactor, 0);
+  EXPECT_EQ(topMono.s().elementInfo[0].averageBits, 6144 - 3);
   // Above 2097151 bit/s the product x 1024 needs 64 bits: 2100000 x 1024 / 48000 = 44800 bits for 8 channels.
   Encoder above(48000, 8, 2100000);
   ASSERT_EQ(above.status, aaczencOk);
