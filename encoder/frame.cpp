@@ -13,6 +13,9 @@ constexpr int kIdSce = 0, kIdCpe = 1, kIdLfe = 3, kIdEnd = 7, kIdBits = 3;
 constexpr int32_t kAllowanceQ15 = 29491;          // 0.9 of the reservoir
 constexpr int kReorder6[6] = {2, 0, 1, 4, 5, 3};  // L R C LFE Ls Rs to C L R Ls Rs LFE
 constexpr int32_t kBalanced = 8;
+// What a block may add to a channel's element besides its side bits: the element's id, ID_END and the byte
+// alignment. A channel's budget leaves room for them, so that a block never passes 6144 bits a channel.
+constexpr int32_t kBlockFixedBits = kIdBits + kIdBits + 7;
 
 // What one call keeps for the element being coded; nothing of it survives the call.
 struct FrameWork {
@@ -174,7 +177,7 @@ void shareBits(AaczencState* s, FrameWork& f, int c, int n, int elementSide, int
   }
   for (int j = 0; j < n; ++j) {
     const int32_t b = base + f.extra[j] + (j == 0 ? transfer : -transfer);
-    budgets[j] = std::clamp(b, 0, kChannelBitCap - f.sideBits[j]);
+    budgets[j] = std::clamp(b, 0, kChannelBitCap - kBlockFixedBits - f.sideBits[j]);
   }
 }
 

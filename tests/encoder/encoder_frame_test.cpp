@@ -133,3 +133,32 @@ TEST(EncodeFrame, AdtsCrcEqualsTheBitwiseCrc) {
 }
 
 }  // namespace
+
+TEST(EncodeFrame, BlocksStayWithinTheirChannelsBitsAtRatesAboveTheCap) {
+  // A short repeating pattern of near full-scale steps at a rate far above the cap fills a mono block to its
+  // 6144 bits; the block's fixed bits (element id, ID_END, byte alignment) must fit as well.
+  const uint8_t pattern[] = {0xbf, 0x13, 0x00, 0x00, 0xff, 0xff, 0xff, 0x07, 0x22, 0x22, 0x22,
+                             0xf8, 0x55, 0x00, 0x00, 0x32, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22,
+                             0x22, 0x22, 0xca, 0x20, 0x20, 0x00, 0x21, 0x00, 0x35, 0x0b};
+  const size_t patternSamples = sizeof pattern / 2;
+  for (int channels : {1, 2}) {
+    EncoderSettings s;
+    s.sampleRate = 16000;
+    s.channels = channels;
+    s.bitRate = 9171356;
+    s.stereoMode = aaczencStereoLeftRight;
+    SCOPED_TRACE(channels);
+    Block b(s);
+    Pcm pcm(1024 * size_t(channels));
+    std::vector<uint8_t> out(6144 / 8 * size_t(channels) + 64);
+    for (int frame = 0; frame < 6; ++frame) {
+      for (size_t k = 0; k < pcm.size(); ++k) {
+        const size_t at = 2 * ((size_t(frame) * pcm.size() + k) % patternSamples);
+        pcm[k] = int16_t(uint16_t(pattern[at] | pattern[at + 1] << 8));
+      }
+      uint32_t bytes = 0;
+      ASSERT_EQ(aaczencEncodeFrame(pcm.data(), &bytes, out.data(), b.state), aaczencOk);
+      EXPECT_LE(bytes * 8, 6144u * uint32_t(channels)) << "frame " << frame;
+    }
+  }
+}
