@@ -9,6 +9,7 @@
 #include "common/work_buffer.h"
 #include "core/allocator.h"
 #include "core/zero_copy_fill.h"
+#include "fft32/integer_spec.h"
 #include "fft32/internal.h"
 #include "fft32/large_plan.h"
 #include "fft32/real_16s.h"
@@ -26,23 +27,7 @@ constexpr int kPrescaleBits = 15;
 
 constexpr int64_t a32(int64_t bytes) { return (bytes + 31) & ~int64_t{31}; }
 
-bool validFlag(int flag) {
-  return flag == zvksFftNoDiv || flag == zvksFftDivBySqrtN || flag == zvksFftDivFwdByN || flag == zvksFftDivInvByN;
-}
 bool integerPath(int order, int hint) { return (hint == 0 || hint == 1) && order <= kLargestIntegerOrder; }
-
-uint8_t* buildSwapList(int order, int32_t* list) {
-  if constexpr (kLevel == Level::n8)
-    return n8_ownzvksFftInitBitRevSwap(order, list);
-  else
-    return base_ownzvksFftInitBitRevSwap(order, list);
-}
-uint8_t* buildTwiddles16s(int order, const int16_t* sine, int sineOrder, int16_t* out) {
-  if constexpr (kLevel == Level::n8)
-    return n8_ownzvksFftInitTwiddles_16s(order, sine, sineOrder, out);
-  else
-    return base_ownzvksFftInitTwiddles_16s(order, sine, sineOrder, out);
-}
 
 // The shift of the integer path's final conversion, held where every result is already known (0 or saturated).
 int conversionShift(int64_t shift) { return int(std::clamp<int64_t>(shift, -32, 63)); }
@@ -71,7 +56,7 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftGetSizeComplex_16sc)(int order, int
                                                                   int* initSize, int* workSize) {
   if (order < 0 || order > kMaxOrder) return zvksStsOrderErr;
   if (specSize == nullptr || initSize == nullptr || workSize == nullptr) return zvksStsNullPointerErr;
-  if (!validFlag(flag)) return zvksStsFlagErr;
+  if (!isNormalisationFlag(flag)) return zvksStsFlagErr;
   if (order == 0) {
     *specSize = int(kOrderZeroSpecBytes);
     *initSize = 0;
@@ -114,23 +99,14 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInitComplex_16sc)(ZvksFftSpecComple
   spec->order = order;
   spec->hint = hint;
   spec->libraryAllocated = 0;
-  switch (flag) {
-    case zvksFftNoDiv:
-      break;
-    case zvksFftDivBySqrtN:
-      spec->forwardShift = spec->inverseShift = order >> 1;
-      spec->halfShiftOddBit = order & 1;
-      break;
-    case zvksFftDivFwdByN:
-      spec->forwardShift = order;
-      break;
-    case zvksFftDivInvByN:
-      spec->inverseShift = order;
-      break;
-    default:
-      spec->id = 0;
-      return zvksStsFlagErr;
+  NormalisationShifts shifts;
+  if (!normalisationShifts(flag, order, &shifts)) {
+    spec->id = 0;
+    return zvksStsFlagErr;
   }
+  spec->forwardShift = shifts.forward;
+  spec->inverseShift = shifts.inverse;
+  spec->halfShiftOddBit = shifts.oddOrderHalfStep;
   if (order == 0) {
     *specOut = spec;
     return zvksStsOk;

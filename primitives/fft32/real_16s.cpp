@@ -8,6 +8,7 @@
 #include "common/work_buffer.h"
 #include "core/allocator.h"
 #include "core/zero_copy_fill.h"
+#include "fft32/integer_spec.h"
 #include "fft32/internal.h"
 #include "fft32/large_plan.h"
 #include "fft32/real_16s.h"
@@ -25,9 +26,6 @@ constexpr int kAlignRoom = 32;
 
 constexpr int r32(int64_t bytes) { return static_cast<int>((bytes + 31) & ~int64_t{31}); }
 
-bool validFlag(int flag) {
-  return flag == zvksFftNoDiv || flag == zvksFftDivBySqrtN || flag == zvksFftDivFwdByN || flag == zvksFftDivInvByN;
-}
 bool integerPath(int order, int hint) { return (hint == 0 || hint == 1) && order <= 3; }
 
 void convert32s16s(const int32_t* src, int16_t* dst, int n, int shift);
@@ -69,19 +67,6 @@ void convert32s16s(const int32_t* src, int16_t* dst, int n, int shift) {
     ownzvksFftConvert_32s16s_Sfs(src, dst, n, shift);
 }
 
-uint8_t* buildSwapList(int order, int32_t* list) {
-  if constexpr (kLevel == zvks::Level::n8)
-    return n8_ownzvksFftInitBitRevSwap(order, list);
-  else
-    return base_ownzvksFftInitBitRevSwap(order, list);
-}
-uint8_t* buildTwiddles16s(int order, const int16_t* sine, int sineOrder, int16_t* out) {
-  if constexpr (kLevel == zvks::Level::n8)
-    return n8_ownzvksFftInitTwiddles_16s(order, sine, sineOrder, out);
-  else
-    return base_ownzvksFftInitTwiddles_16s(order, sine, sineOrder, out);
-}
-
 }  // namespace
 }  // namespace ZVKS_NS
 
@@ -91,7 +76,7 @@ extern "C" ZvksStatus ZVKS_VARIANT(zvksFftGetSizeReal_16s)(int order, int flag, 
                                                            int* workSize) {
   if (order < 0 || order > kMaxPublicOrder) return zvksStsOrderErr;
   if (specSize == nullptr || initSize == nullptr || workSize == nullptr) return zvksStsNullPointerErr;
-  if (!validFlag(flag)) return zvksStsFlagErr;
+  if (!isNormalisationFlag(flag)) return zvksStsFlagErr;
   if (order == 0) {
     *specSize = kOrderZeroSpecBytes;
     *initSize = 0;
@@ -128,23 +113,14 @@ extern "C" ZvksStatus ZVKS_VARIANT(zvksFftInitReal_16s)(ZvksFftSpecReal_16s** sp
   spec->order = order;
   spec->hint = hint;
   spec->libraryAllocated = 0;
-  switch (flag) {
-    case zvksFftNoDiv:
-      break;
-    case zvksFftDivBySqrtN:
-      spec->forwardShift = spec->inverseShift = order >> 1;
-      spec->oddOrderHalfStep = order % 2;
-      break;
-    case zvksFftDivFwdByN:
-      spec->forwardShift = order;
-      break;
-    case zvksFftDivInvByN:
-      spec->inverseShift = order;
-      break;
-    default:
-      spec->id = 0;
-      return zvksStsFlagErr;
+  NormalisationShifts shifts;
+  if (!normalisationShifts(flag, order, &shifts)) {
+    spec->id = 0;
+    return zvksStsFlagErr;
   }
+  spec->forwardShift = shifts.forward;
+  spec->inverseShift = shifts.inverse;
+  spec->oddOrderHalfStep = shifts.oddOrderHalfStep;
   if (order == 0) {
     *specOut = spec;
     return zvksStsOk;
