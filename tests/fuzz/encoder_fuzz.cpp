@@ -1,6 +1,6 @@
-// libFuzzer target for the encoder core: the first bytes choose the init parameters, the rest is the PCM. Every
-// frame must fit the buffer that the standard gives each channel, must leave the bytes around it alone, and two
-// states fed the same input must write the same bytes.
+// libFuzzer target for the encoder core: the first bytes choose the init parameters and the processor level, the
+// rest is the PCM. Every frame must fit the buffer that the standard gives each channel, must leave the bytes around
+// it alone, and two states fed the same input must write the same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aaczenc.h"
+#include "core/level.h"
 
 namespace {
 
@@ -19,22 +20,32 @@ constexpr size_t kMaxFrames = 6;         // the block codes the input two calls 
 constexpr size_t kGuardBytes = 16;
 constexpr uint8_t kGuard = 0xA5;
 
+constexpr int kLevels = 6;  // dispatch slots 0 to 5
+
 struct Parameters {
-  int32_t sampleRate, channels, bitRate, objectType, stereoMode, psyBandFlag;
+  int32_t sampleRate, channels, bitRate, objectType, stereoMode, psyBandFlag, level;
 };
 
-// Eight bytes of parameters: rate index, channels, a sign byte and the bit rate's 24 bits (big-endian), object
-// type and stereo mode, psy band flag. Out-of-range values are kept on purpose for the parameter checks to see.
-// Rates stop at 16.7 Mbit/s, far above what the cap of 6144 bits a channel lets through.
+// Eight bytes of parameters: rate index, channels, the bit rate's 32 bits (big-endian, two's complement), object
+// type and stereo mode, psy band flag and processor level. Out-of-range values are kept on purpose for the
+// parameter checks to see; every positive 32-bit rate is legal.
 bool readParameters(const uint8_t* data, size_t size, Parameters* p) {
   if (size < 8) return false;
   p->sampleRate = data[0] < 12 ? kSampleRates[data[0]] : int32_t(data[0]) * 1000;
   p->channels = data[1] % 10;  // 0 and 9 are errors
-  const int32_t magnitude = int32_t(uint32_t(data[3]) << 16 | uint32_t(data[4]) << 8 | data[5]);
-  p->bitRate = data[2] & 0x80 ? -magnitude : magnitude;
+  p->bitRate = int32_t(uint32_t(data[2]) << 24 | uint32_t(data[3]) << 16 | uint32_t(data[4]) << 8 | data[5]);
   p->objectType = data[6] & 7;
   p->stereoMode = data[6] >> 4 & 3;
   p->psyBandFlag = data[7] & 1;
+  p->level = (data[7] >> 1) % kLevels;
+  return true;
+}
+
+// Whether this processor runs the dispatch slot's variants; a slot it lacks is fuzzed at level 0 instead.
+bool levelRunnable(int level) {
+  if (level >= 5) return __builtin_cpu_supports("avx");
+  if (level == 4) return __builtin_cpu_supports("sse4.1");
+  if (level >= 2) return __builtin_cpu_supports("ssse3");
   return true;
 }
 
@@ -96,6 +107,8 @@ bool encode(const Parameters& p, const uint8_t* pcm, size_t pcmBytes, Run* run) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Parameters p;
   if (!readParameters(data, size, &p)) return 0;
+  // The state is laid out and run at the same level, as an application's would be.
+  zvksCurrentCpuLevel = levelRunnable(p.level) ? p.level : 0;
   Run first, second;
   const bool accepted = encode(p, data + 8, size - 8, &first);
   if (encode(p, data + 8, size - 8, &second) != accepted) abort();
