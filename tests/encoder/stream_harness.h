@@ -1,6 +1,7 @@
 // Encodes test signals into ADTS streams, has third-party decoders play them, and measures what comes back.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -144,6 +145,17 @@ inline Stream encodeAdif(const EncoderSettings& s, const Pcm& input) {
   return stream;
 }
 
+// faad's command-line tool reads a stream 6 x 768 bytes at a time and refuses a longer frame, which only frames of
+// 7 and 8 channels near their cap reach: such streams are beyond its judgement.
+inline constexpr size_t kFaadReadBytes = 6 * 768;
+inline constexpr size_t kAdtsHeaderBytes = 9;  // with the CRC
+
+inline size_t largestAdtsFrame(const Stream& stream) {
+  uint32_t largest = 0;
+  for (uint32_t payload : stream.payloadBytes) largest = std::max(largest, payload);
+  return kAdtsHeaderBytes + largest;
+}
+
 // The decoders are programs of the host system; under Windows (and Wine) there are none to run.
 inline bool haveProgram(const char* name) {
 #if defined(_WIN32)
@@ -173,13 +185,26 @@ inline bool decode(const char* decoder, const Stream& stream, int channels, Pcm*
   if (std::string(decoder) == "ffmpeg") {
     command = "ffmpeg -nostdin -v error -y -i " + in + " -f s16le -acodec pcm_s16le " + out + " 2>&1";
   } else {
-    command = "faad -q -b 1 -o " + out + " " + in + " 2>&1";  // a WAV file: its header tells the channels
+    // A WAV file: its header tells the channels. faad exits with 0 even when it fails, and -q would hide why.
+    command = "faad -b 1 -o " + out + " " + in + " 2>&1";
   }
   FILE* p = popen(command.c_str(), "r");
   char buffer[512];
   log->clear();
   while (p && std::fgets(buffer, sizeof buffer, p)) *log += buffer;
   const int status = p ? pclose(p) : -1;
+  if (std::string(decoder) != "ffmpeg") {
+    // Only its error lines count; the rest is its banner and progress, which end lines with returns.
+    std::string errors;
+    size_t at = 0;
+    while (at < log->size()) {
+      const size_t end = std::min(log->find_first_of("\r\n", at), log->size());
+      const std::string line = log->substr(at, end - at);
+      if (line.find("Error") != std::string::npos) errors += line + "\n";
+      at = end + 1;
+    }
+    *log = errors;
+  }
   pcm->clear();
   int decodedChannels = channels;
   if (FILE* r = std::fopen(out.c_str(), "rb")) {
