@@ -1,0 +1,292 @@
+// dll_soak: run/stop cycles of the encoder filter in a graph while another thread keeps changing its settings, for
+// scripts/soak.
+//
+//   dll_soak IN.wav OUT_DIR CYCLES
+//
+// The graph is the platform's file source and WAVE parser, the filter, a sample grabber and a null renderer, built
+// once and run without a clock. Each cycle seeks to the start, sets the header format (ADTS or ADIF, at random),
+// runs, waits for the end of the stream or a few milliseconds, and stops; what the grabber saw goes to
+// OUT_DIR/cycle-NNNN.aac or .adif, and a line of OUT_DIR/manifest.txt gives its file, header format and frame
+// count. Meanwhile a second thread sets the stereo mode, the profile (now and then one the filter refuses to start
+// with) and the bit rate, as fast as it can. The process's working set, private bytes and handle count are read
+// after the first cycles and at the end. A stop or an end of stream that takes too long counts as a hang.
+#include <windows.h>
+
+// clang-format off
+#include <dshow.h>
+#include <psapi.h>
+#include <qedit.h>
+// clang-format on
+
+#include <atomic>
+#include <cstdio>
+#include <cwchar>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "zorvaaac_config.h"
+
+namespace {
+
+constexpr CLSID kWaveParser = {0xd51bd5a1, 0x7548, 0x11cf, {0xa5, 0x20, 0x00, 0x80, 0xc7, 0x7e, 0xf5, 0x8a}};
+constexpr CLSID kSampleGrabber = {0xc1f400a0, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
+constexpr CLSID kNullRenderer = {0xc1f400a4, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
+constexpr int kWarmUpCycles = 20;        // cycles before the first reading of memory and handles
+constexpr DWORD kHangMs = 10000;         // a stop or an end of stream slower than this is a hang
+constexpr int kLongestWaitMs = 25;       // a cycle that does not wait for the end stops within this time
+constexpr int kCompleteEveryNth = 4;     // one cycle in four runs to the end of the stream
+constexpr int kTrendEveryNth = 100;      // cycles between readings of memory and handles
+constexpr int kRefusedProfileOdds = 50;  // one profile setting in this many is Main, which the filter cannot start
+
+template <typename T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ~ComPtr() {
+    if (p_) p_->Release();
+  }
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  T* operator->() const { return p_; }
+  T* get() const { return p_; }
+  void** put() { return reinterpret_cast<void**>(&p_); }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// Writes every sample that reaches the grabber to the current cycle's file and counts them.
+class CycleWriter final : public ISampleGrabberCB {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || iid == IID_ISampleGrabberCB) {
+      *out = static_cast<ISampleGrabberCB*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP SampleCB(double, IMediaSample* sample) override {
+    BYTE* data = nullptr;
+    if (FAILED(sample->GetPointer(&data))) return E_FAIL;
+    const long length = sample->GetActualDataLength();
+    std::lock_guard<std::mutex> hold(lock_);
+    if (file_ && length > 0) std::fwrite(data, 1, static_cast<size_t>(length), file_);
+    ++frames_;
+    return S_OK;
+  }
+  STDMETHODIMP BufferCB(double, BYTE*, long) override { return E_NOTIMPL; }
+
+  void open(const std::wstring& path) {
+    std::lock_guard<std::mutex> hold(lock_);
+    file_ = _wfopen(path.c_str(), L"wb");
+    frames_ = 0;
+  }
+  long close() {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    return frames_;
+  }
+
+ private:
+  std::mutex lock_;
+  FILE* file_ = nullptr;
+  long frames_ = 0;
+};
+
+IPin* FindPin(IBaseFilter* filter, PIN_DIRECTION wanted) {
+  IEnumPins* pins = nullptr;
+  if (FAILED(filter->EnumPins(&pins))) return nullptr;
+  IPin* pin = nullptr;
+  while (pins->Next(1, &pin, nullptr) == S_OK) {
+    PIN_DIRECTION direction;
+    if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == wanted) break;
+    pin->Release();
+    pin = nullptr;
+  }
+  pins->Release();
+  return pin;
+}
+
+HRESULT Connect(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to) {
+  IPin* out = FindPin(from, PINDIR_OUTPUT);
+  IPin* in = FindPin(to, PINDIR_INPUT);
+  const HRESULT hr = out && in ? graph->ConnectDirect(out, in, nullptr) : E_FAIL;
+  if (out) out->Release();
+  if (in) in->Release();
+  return hr;
+}
+
+struct Usage {
+  SIZE_T workingSet = 0;
+  SIZE_T privateBytes = 0;
+  DWORD handles = 0;
+};
+
+Usage ReadUsage() {
+  Usage u;
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof(counters);
+  if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                           sizeof(counters))) {
+    u.workingSet = counters.WorkingSetSize;
+    u.privateBytes = counters.PrivateUsage;
+  }
+  GetProcessHandleCount(GetCurrentProcess(), &u.handles);
+  return u;
+}
+
+// Changes the settings that take effect at the next start, as fast as it can, until told to stop.
+void ChangeSettings(IZorvaAACConfig* config, const std::atomic<bool>* done, std::atomic<long>* changes) {
+  std::mt19937 random(12345);
+  while (!done->load()) {
+    config->SetStereo(static_cast<int32_t>(random() % 4));
+    const bool refused = random() % kRefusedProfileOdds == 0;
+    config->SetProfile(refused ? ZorvaProfileMain : (random() % 2 ? ZorvaProfileLtp : ZorvaProfileLc));
+    config->SetMaxBitrate(static_cast<int32_t>(32000 + random() % 289) * 1000);
+    changes->fetch_add(1);
+    if (random() % 8 == 0) Sleep(1);
+  }
+}
+
+int Soak(const std::wstring& input, const std::wstring& folder, int cycles) {
+  ComPtr<IGraphBuilder> graph;
+  if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph.put()))) {
+    std::fputs("dll_soak: no filter graph\n", stderr);
+    return 1;
+  }
+  ComPtr<IBaseFilter> source, parser, encoder, grabber, renderer;
+  if (FAILED(graph->AddSourceFilter(input.c_str(), L"source", reinterpret_cast<IBaseFilter**>(source.put())))) {
+    std::fputs("dll_soak: cannot read the input\n", stderr);
+    return 1;
+  }
+  if (FAILED(CoCreateInstance(CLSID_ZorvaAAC, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, encoder.put()))) {
+    std::fputs("dll_soak: the encoder filter is not registered\n", stderr);
+    return 1;
+  }
+  CoCreateInstance(kWaveParser, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, parser.put());
+  CoCreateInstance(kSampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, grabber.put());
+  CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, renderer.put());
+  if (!parser.get() || !grabber.get() || !renderer.get()) {
+    std::fputs("dll_soak: the platform's parser, grabber or renderer is missing\n", stderr);
+    return 1;
+  }
+  graph->AddFilter(parser.get(), L"parser");
+  graph->AddFilter(encoder.get(), L"encoder");
+  graph->AddFilter(grabber.get(), L"grabber");
+  graph->AddFilter(renderer.get(), L"renderer");
+  if (FAILED(Connect(graph.get(), source.get(), parser.get())) ||
+      FAILED(Connect(graph.get(), parser.get(), encoder.get())) ||
+      FAILED(Connect(graph.get(), encoder.get(), grabber.get())) ||
+      FAILED(Connect(graph.get(), grabber.get(), renderer.get()))) {
+    std::fputs("dll_soak: cannot connect the graph\n", stderr);
+    return 1;
+  }
+  CycleWriter writer;
+  ComPtr<ISampleGrabber> grab;
+  grabber->QueryInterface(IID_ISampleGrabber, grab.put());
+  grab->SetBufferSamples(FALSE);
+  grab->SetOneShot(FALSE);
+  grab->SetCallback(&writer, 0);
+  ComPtr<IMediaFilter> timing;
+  graph->QueryInterface(IID_IMediaFilter, timing.put());
+  timing->SetSyncSource(nullptr);
+  ComPtr<IMediaControl> control;
+  ComPtr<IMediaEvent> events;
+  ComPtr<IMediaSeeking> seeking;
+  ComPtr<IZorvaAACConfig> config;
+  graph->QueryInterface(IID_IMediaControl, control.put());
+  graph->QueryInterface(IID_IMediaEvent, events.put());
+  graph->QueryInterface(IID_IMediaSeeking, seeking.put());
+  encoder->QueryInterface(IID_IZorvaAACConfig, config.put());
+
+  FILE* manifest = _wfopen((folder + L"\\manifest.txt").c_str(), L"w");
+  if (!manifest || !config.get() || !seeking.get()) {
+    std::fputs("dll_soak: no manifest, settings or seeking\n", stderr);
+    return 1;
+  }
+  std::atomic<bool> done{false};
+  std::atomic<long> changes{0};
+  std::thread settings(ChangeSettings, config.get(), &done, &changes);
+  std::mt19937 random(54321);
+  Usage first{}, last{};
+  int failedStarts = 0, completed = 0, hangs = 0, seekFailures = 0;
+  DWORD slowestStopMs = 0;
+  const DWORD began = GetTickCount();
+  for (int cycle = 0; cycle < cycles; ++cycle) {
+    if (cycle == kWarmUpCycles) first = ReadUsage();
+    if (cycle % kTrendEveryNth == 0) {
+      const Usage now = ReadUsage();
+      std::printf("at_cycle %d working_set_kb %zu private_kb %zu handles %lu\n", cycle, now.workingSet / 1024,
+                  now.privateBytes / 1024, now.handles);
+      std::fflush(stdout);
+    }
+    LONGLONG zero = 0;
+    if (FAILED(seeking->SetPositions(&zero, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning))) {
+      ++seekFailures;
+    }
+    const bool adif = random() % 2 == 1;
+    config->SetHdrFormat(adif ? ZorvaHeaderAdif : ZorvaHeaderAdts);
+    wchar_t name[32];
+    std::swprintf(name, 32, L"cycle-%04d.%ls", cycle, adif ? L"adif" : L"aac");
+    writer.open(folder + L"\\" + name);
+    const bool toTheEnd = cycle % kCompleteEveryNth == 0;
+    HRESULT hr = control->Run();
+    OAFilterState state = State_Stopped;
+    if (SUCCEEDED(hr)) hr = control->GetState(kHangMs, &state);
+    if (hr == VFW_S_STATE_INTERMEDIATE) ++hangs;
+    if (FAILED(hr)) {
+      ++failedStarts;
+    } else if (toTheEnd) {
+      long code = 0;
+      if (events->WaitForCompletion(kHangMs, &code) == E_ABORT) ++hangs;
+      if (code == EC_COMPLETE) ++completed;
+    } else {
+      Sleep(static_cast<DWORD>(random() % kLongestWaitMs));
+    }
+    const DWORD stopping = GetTickCount();
+    control->Stop();
+    const DWORD stopMs = GetTickCount() - stopping;
+    if (stopMs > slowestStopMs) slowestStopMs = stopMs;
+    if (stopMs > kHangMs) ++hangs;
+    // Events of this cycle must not end the next cycle's wait.
+    long code = 0;
+    LONG_PTR p1 = 0, p2 = 0;
+    while (events->GetEvent(&code, &p1, &p2, 0) == S_OK) events->FreeEventParams(code, p1, p2);
+    const long frames = writer.close();
+    if (frames == 0) {
+      DeleteFileW((folder + L"\\" + name).c_str());
+    } else {
+      std::fprintf(manifest, "%ls %s %ld\n", name, adif ? "adif" : "adts", frames);
+    }
+  }
+  last = ReadUsage();
+  done = true;
+  settings.join();
+  grab->SetCallback(nullptr, 0);
+  std::fclose(manifest);
+  std::printf("cycles %d\nfailed_starts %d\nran_to_the_end %d\nhangs %d\nseek_failures %d\nslowest_stop_ms %lu\n",
+              cycles, failedStarts, completed, hangs, seekFailures, slowestStopMs);
+  std::printf("settings_changes %ld\nseconds %.1f\n", changes.load(), (GetTickCount() - began) / 1000.0);
+  std::printf("working_set_kb %zu %zu\nprivate_kb %zu %zu\nhandles %lu %lu\n", first.workingSet / 1024,
+              last.workingSet / 1024, first.privateBytes / 1024, last.privateBytes / 1024, first.handles, last.handles);
+  return hangs == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 4) {
+    std::fputs("usage: dll_soak IN.wav OUT_DIR CYCLES\n", stderr);
+    return 2;
+  }
+  if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 1;
+  const int status = Soak(argv[1], argv[2], _wtoi(argv[3]));
+  CoUninitialize();
+  return status;
+}
