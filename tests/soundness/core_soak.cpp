@@ -3,6 +3,7 @@
 //   core_soak encode OUT.aac SECONDS RATE CHANNELS BITRATE lc|ltp   ADTS frames with CRC, as the filter writes them
 //   core_soak compare SECONDS RATE CHANNELS [LEFT_OUT] < DECODED.s16le   the decoded audio against the signal
 //                                                                       (LEFT_OUT: leading frames the decoder omits)
+//   core_soak file IN.s16le OUT.aac RATE CHANNELS BITRATE lc|ltp STEREO  a file's PCM, framed as by the filter
 //
 // The signal is made again by both commands (chords that change every two seconds, noise, clicks and a second of
 // silence every minute), so an hour of it never has to be kept. encode prints the frames written, the time taken and
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,43 +79,55 @@ long residentKilobytes() {
 
 uint32_t adtsChannelConfiguration(int channels) { return channels == 8 ? 7u : uint32_t(channels); }
 
-int encode(const char* path, double seconds, int rate, int channels, int bitRate, bool ltp) {
-  const int objectType = ltp ? aaczencObjectLtp : aaczencObjectLc;
-  const int stereo = channels == 1 ? aaczencStereoMono : aaczencStereoJoint;
+struct Settings {
+  int rate, channels, bitRate;
+  bool ltp;
+  int stereo;
+};
+
+struct Written {
+  size_t frames = 0;
+  uint64_t bytes = 0;
+  uint32_t largest = 0;  // the longest frame, header included
+  long firstMinuteKb = 0;
+  std::vector<long> everyTenMinutesKb;  // the resident memory after each ten minutes of audio
+};
+
+// Encodes the frames that `next` fills (false at the end of the input), then two silent frames, into ADTS frames
+// with CRC, the way the filter frames them. False when the encoder refuses the settings or a frame passes the cap.
+bool encodeAdts(FILE* out, const Settings& s, const std::function<bool(int16_t*)>& next, Written* written) {
+  const int objectType = s.ltp ? aaczencObjectLtp : aaczencObjectLc;
   uint32_t size = 0;
-  if (aaczencInit(nullptr, rate, channels, bitRate, objectType, stereo, 0, &size) != aaczencOk) return 2;
+  if (aaczencInit(nullptr, s.rate, s.channels, s.bitRate, objectType, s.stereo, 0, &size) != aaczencOk) return false;
   std::vector<uint8_t> block(size);
   auto* state = reinterpret_cast<AaczencState*>(block.data());
-  if (aaczencInit(state, rate, channels, bitRate, objectType, stereo, 0, &size) != aaczencOk) return 2;
+  if (aaczencInit(state, s.rate, s.channels, s.bitRate, objectType, s.stereo, 0, &size) != aaczencOk) return false;
   int32_t rateIndex = 0;
   aaczencGetSampleRateIndex(&rateIndex, state);
-  FILE* out = std::fopen(path, "wb");
-  if (!out) return 1;
-
-  const size_t frames = size_t(seconds * rate / double(kFrameLength));
-  const size_t framesPerMinute = size_t(60.0 * rate / double(kFrameLength));
-  Signal signal(rate, channels);
-  std::vector<int16_t> pcm(kFrameLength * size_t(channels));
-  std::vector<uint8_t> frame(kAdtsHeaderBytes + kChannelBytes * size_t(channels) + 16);
-  const AaczencAdtsFixedHeader fixed{
-      ltp ? 0u : 1u, 0, 0, uint32_t(objectType - 1), uint32_t(rateIndex), 0, adtsChannelConfiguration(channels), 0, 0};
-  long firstMinuteKb = residentKilobytes();
-  uint64_t bytes = 0;
-  uint32_t largest = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (size_t f = 0; f < frames + kFlushFrames; ++f) {
-    if (f < frames) {
-      signal.next(pcm.data());
-    } else {
+  const size_t framesPerMinute = size_t(60.0 * s.rate / double(kFrameLength));
+  std::vector<int16_t> pcm(kFrameLength * size_t(s.channels));
+  std::vector<uint8_t> frame(kAdtsHeaderBytes + kChannelBytes * size_t(s.channels) + 16);
+  const AaczencAdtsFixedHeader fixed{s.ltp ? 0u : 1u,
+                                     0,
+                                     0,
+                                     uint32_t(objectType - 1),
+                                     uint32_t(rateIndex),
+                                     0,
+                                     adtsChannelConfiguration(s.channels),
+                                     0,
+                                     0};
+  written->firstMinuteKb = residentKilobytes();
+  for (int flush = 0; flush < kFlushFrames;) {
+    if (flush > 0 || !next(pcm.data())) {
       std::fill(pcm.begin(), pcm.end(), int16_t{0});
+      ++flush;
     }
     uint32_t payload = 0;
     aaczencEncodeFrame(pcm.data(), &payload, frame.data() + kAdtsHeaderBytes, state);
-    if (payload > kChannelBytes * uint32_t(channels)) {
-      std::fprintf(stderr, "core_soak: frame %zu has %u bytes, above the cap\n", f, payload);
-      return 1;
+    if (payload > kChannelBytes * uint32_t(s.channels)) {
+      std::fprintf(stderr, "core_soak: frame %zu has %u bytes, above the cap\n", written->frames, payload);
+      return false;
     }
-    largest = std::max(largest, payload);
     AaczencAdtsVariableHeader variable{0, 0, uint32_t(kAdtsHeaderBytes) + payload, 0x7FF, 0};
     AaczencBitWriter w;
     aaczencInitBitWriter(&w, frame.data());
@@ -123,26 +137,72 @@ int encode(const char* path, double seconds, int rate, int channels, int bitRate
     aaczencCrcUpdate(w.startWord, w.startFreeBits, int32_t(kAdtsHeaderBytes - 2) * 8, &crc);
     const AaczencCrcRange* ranges = nullptr;
     aaczencGetCrcRanges(&ranges, state);
-    for (int c = 0; c < channels; ++c) {
+    for (int c = 0; c < s.channels; ++c) {
       aaczencCrcUpdate(ranges[c].word, ranges[c].freeBits, ranges[c].bits, &crc);
       aaczencCrcUpdateZeros(ranges[c].zeroBits, &crc);
     }
     aaczencPutBits(&w, crc, 16);
     aaczencFlushBits(&w);
-    if (std::fwrite(frame.data(), 1, kAdtsHeaderBytes + payload, out) != kAdtsHeaderBytes + payload) return 1;
-    bytes += kAdtsHeaderBytes + payload;
-    if (f + 1 == framesPerMinute) firstMinuteKb = residentKilobytes();
+    const size_t bytes = kAdtsHeaderBytes + payload;
+    if (std::fwrite(frame.data(), 1, bytes, out) != bytes) return false;
+    written->bytes += bytes;
+    written->largest = std::max(written->largest, uint32_t(bytes));
+    if (++written->frames == framesPerMinute) written->firstMinuteKb = residentKilobytes();
+    if (written->frames % (10 * framesPerMinute) == 0) written->everyTenMinutesKb.push_back(residentKilobytes());
   }
+  return true;
+}
+
+int encodeSignal(const char* path, double seconds, const Settings& s) {
+  FILE* out = std::fopen(path, "wb");
+  if (!out) return 1;
+  const size_t frames = size_t(seconds * s.rate / double(kFrameLength));
+  Signal signal(s.rate, s.channels);
+  size_t made = 0;
+  Written written;
+  const auto start = std::chrono::steady_clock::now();
+  const bool ok = encodeAdts(
+      out, s,
+      [&](int16_t* pcm) {
+        if (made == frames) return false;
+        signal.next(pcm);
+        ++made;
+        return true;
+      },
+      &written);
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::fclose(out);
+  if (!ok) return 1;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("frames %zu\nbytes %llu\nlargest_frame %u\nseconds_taken %.1f\ntimes_real_time %.0f\n",
-              frames + kFlushFrames, static_cast<unsigned long long>(bytes), largest + uint32_t(kAdtsHeaderBytes),
-              elapsed, seconds / elapsed);
-  std::printf("resident_kb_after_first_minute %ld\nresident_kb_at_end %ld\npeak_resident_kb %ld\n", firstMinuteKb,
-              residentKilobytes(), long(usage.ru_maxrss));
+  std::printf("frames %zu\nbytes %llu\nlargest_frame %u\nseconds_taken %.1f\ntimes_real_time %.0f\n", written.frames,
+              static_cast<unsigned long long>(written.bytes), written.largest, elapsed, seconds / elapsed);
+  std::printf("resident_kb_after_first_minute %ld\nresident_kb_at_end %ld\npeak_resident_kb %ld\n",
+              written.firstMinuteKb, residentKilobytes(), long(usage.ru_maxrss));
+  std::printf("resident_kb_every_ten_minutes");
+  for (long kb : written.everyTenMinutesKb) std::printf(" %ld", kb);
+  std::printf("\n");
   return 0;
+}
+
+// Interleaved 16-bit PCM from a file; a last part frame is completed with silence, as the filter does.
+int encodeFile(const char* in, const char* path, const Settings& s) {
+  FILE* source = std::fopen(in, "rb");
+  FILE* out = std::fopen(path, "wb");
+  if (!source || !out) return 1;
+  const size_t frameSamples = kFrameLength * size_t(s.channels);
+  Written written;
+  const bool ok = encodeAdts(
+      out, s,
+      [&](int16_t* pcm) {
+        const size_t got = std::fread(pcm, sizeof(int16_t), frameSamples, source);
+        std::fill(pcm + got, pcm + frameSamples, int16_t{0});
+        return got > 0;
+      },
+      &written);
+  std::fclose(source);
+  std::fclose(out);
+  return ok ? 0 : 1;
 }
 
 // Reads the decoded audio frame by frame, aligned on the codec delay, against the signal made again.
@@ -194,16 +254,23 @@ int compare(double seconds, int rate, int channels, int leftOut) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "encode" && argc == 8) {
-    const std::string profile = argv[7];
-    return encode(argv[2], std::atof(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
-                  profile == "ltp");
+    const int channels = std::atoi(argv[5]);
+    const Settings s{std::atoi(argv[4]), channels, std::atoi(argv[6]), std::string(argv[7]) == "ltp",
+                     channels == 1 ? aaczencStereoMono : aaczencStereoJoint};
+    return encodeSignal(argv[2], std::atof(argv[3]), s);
+  }
+  if (command == "file" && argc == 9) {
+    const Settings s{std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::string(argv[7]) == "ltp",
+                     std::atoi(argv[8])};
+    return encodeFile(argv[2], argv[3], s);
   }
   if (command == "compare" && (argc == 5 || argc == 6)) {
     return compare(std::atof(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? std::atoi(argv[5]) : 0);
   }
   std::fputs(
       "usage: core_soak encode OUT.aac SECONDS RATE CHANNELS BITRATE lc|ltp\n"
-      "       core_soak compare SECONDS RATE CHANNELS [LEFT_OUT] < DECODED.s16le\n",
+      "       core_soak compare SECONDS RATE CHANNELS [LEFT_OUT] < DECODED.s16le\n"
+      "       core_soak file IN.s16le OUT.aac RATE CHANNELS BITRATE lc|ltp STEREO\n",
       stderr);
   return 2;
 }
