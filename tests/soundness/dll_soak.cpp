@@ -9,7 +9,8 @@
 // OUT_DIR/cycle-NNNN.aac or .adif, and a line of OUT_DIR/manifest.txt gives its file, header format and frame
 // count. Meanwhile a second thread sets the stereo mode, the profile (now and then one the filter refuses to start
 // with) and the bit rate, as fast as it can. The process's working set, private bytes and handle count are read
-// after the first cycles and at the end. A stop or an end of stream that takes too long counts as a hang.
+// after the first cycles, every hundred cycles and at the end. A stop or an end of stream that takes too long counts as
+// a hang.
 #include <windows.h>
 
 // clang-format off
@@ -25,6 +26,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "zorvaaac_config.h"
 
@@ -33,10 +35,11 @@ namespace {
 constexpr CLSID kWaveParser = {0xd51bd5a1, 0x7548, 0x11cf, {0xa5, 0x20, 0x00, 0x80, 0xc7, 0x7e, 0xf5, 0x8a}};
 constexpr CLSID kSampleGrabber = {0xc1f400a0, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
 constexpr CLSID kNullRenderer = {0xc1f400a4, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
-constexpr int kWarmUpCycles = 20;        // cycles before the first reading of memory and handles
-constexpr DWORD kHangMs = 10000;         // a stop or an end of stream slower than this is a hang
-constexpr int kLongestWaitMs = 25;       // a cycle that does not wait for the end stops within this time
-constexpr int kCompleteEveryNth = 4;     // one cycle in four runs to the end of the stream
+constexpr int kWarmUpCycles = 20;     // cycles before the first reading of memory and handles
+constexpr DWORD kHangMs = 10000;      // a stop or an end of stream slower than this is a hang
+constexpr int kLongestWaitMs = 25;    // a cycle that does not wait for the end stops within this time
+constexpr int kCompleteEveryNth = 4;  // one cycle in four runs to the end of the stream
+constexpr long kEventPollMs = 100;
 constexpr int kTrendEveryNth = 100;      // cycles between readings of memory and handles
 constexpr int kRefusedProfileOdds = 50;  // one profile setting in this many is Main, which the filter cannot start
 
@@ -124,9 +127,48 @@ HRESULT Connect(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to) {
 
 struct Usage {
   SIZE_T workingSet = 0;
-  SIZE_T privateBytes = 0;
+  SIZE_T privateBytes = 0;  // the commit charge: private bytes, or where the platform gives none, the page file use
   DWORD handles = 0;
 };
+
+// Wine answers GetProcessHandleCount with 0: then this process's entries of the system's handle table are counted.
+DWORD CountHandles() {
+  DWORD count = 0;
+  if (GetProcessHandleCount(GetCurrentProcess(), &count) && count > 0) return count;
+  using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
+  const auto query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return 0;
+  constexpr ULONG kExtendedHandleInformation = 64;
+  constexpr LONG kLengthMismatch = static_cast<LONG>(0xC0000004);
+  struct Entry {
+    void* object;
+    ULONG_PTR process;
+    ULONG_PTR handle;
+    ULONG access;
+    USHORT backTrace;
+    USHORT type;
+    ULONG attributes;
+    ULONG reserved;
+  };
+  struct Table {
+    ULONG_PTR count;
+    ULONG_PTR reserved;
+    Entry entries[1];
+  };
+  std::vector<unsigned char> buffer(1 << 16);
+  LONG status;
+  ULONG needed = 0;
+  while ((status = query(kExtendedHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed)) ==
+         kLengthMismatch) {
+    buffer.resize(buffer.size() * 2);
+  }
+  if (status < 0) return 0;
+  const auto* table = reinterpret_cast<const Table*>(buffer.data());
+  const ULONG_PTR self = GetCurrentProcessId();
+  for (ULONG_PTR i = 0; i < table->count; ++i) count += table->entries[i].process == self ? 1 : 0;
+  return count;
+}
 
 Usage ReadUsage() {
   Usage u;
@@ -135,9 +177,9 @@ Usage ReadUsage() {
   if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                            sizeof(counters))) {
     u.workingSet = counters.WorkingSetSize;
-    u.privateBytes = counters.PrivateUsage;
+    u.privateBytes = counters.PrivateUsage > 0 ? counters.PrivateUsage : counters.PagefileUsage;
   }
-  GetProcessHandleCount(GetCurrentProcess(), &u.handles);
+  u.handles = CountHandles();
   return u;
 }
 
@@ -243,9 +285,18 @@ int Soak(const std::wstring& input, const std::wstring& folder, int cycles) {
     if (FAILED(hr)) {
       ++failedStarts;
     } else if (toTheEnd) {
-      long code = 0;
-      if (events->WaitForCompletion(kHangMs, &code) == E_ABORT) ++hangs;
-      if (code == EC_COMPLETE) ++completed;
+      // The event itself, not WaitForCompletion: Wine's stays complete from the first end of stream on.
+      const DWORD waiting = GetTickCount();
+      bool ended = false;
+      while (!ended && GetTickCount() - waiting < kHangMs) {
+        long code = 0;
+        LONG_PTR p1 = 0, p2 = 0;
+        if (events->GetEvent(&code, &p1, &p2, kEventPollMs) != S_OK) continue;
+        events->FreeEventParams(code, p1, p2);
+        ended = code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT;
+        if (code == EC_COMPLETE) ++completed;
+      }
+      if (!ended) ++hangs;
     } else {
       Sleep(static_cast<DWORD>(random() % kLongestWaitMs));
     }
