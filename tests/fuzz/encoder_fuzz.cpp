@@ -56,9 +56,15 @@ bool encode(const Parameters& p, const uint8_t* pcm, size_t pcmBytes, Run* run) 
     }
     const AaczencCrcRange* ranges = nullptr;
     if (aaczencGetCrcRanges(&ranges, state) != aaczencOk) abort();
+    const uint8_t* first = out.data() + 1;
     for (size_t c = 0; c < channels; ++c) {
       if (ranges[c].bits < 0 || uint32_t(ranges[c].bits) > kChannelBits) abort();
+      // The bits that the CRC covers lie inside the frame just written.
+      const ptrdiff_t begin = (reinterpret_cast<const uint8_t*>(ranges[c].word) - first) * 8 + 32 - ranges[c].freeBits;
+      if (begin < 0 || begin + ranges[c].bits > ptrdiff_t(written) * 8) abort();
     }
+    uint32_t count = 0;
+    if (aaczencGetFrameCount(&count, state) != aaczencOk || count != f + 1) abort();  // every call is a frame
     run->bytes.insert(run->bytes.end(), out.begin() + 1, out.begin() + 1 + written);
     run->frameBytes.push_back(written);
   }
