@@ -3,8 +3,8 @@
 
 Every stream in FOLDER/manifest.txt must decode without a message from faad and from ffmpeg, and give back every
 frame that the grabber saw: ffmpeg all of them, faad all but the first, which it leaves out. ffmpeg reads no raw
-ADIF, and its tool gives nothing back for a file of two ADTS frames (any two, also of silence), so it judges the
-ADTS streams of one frame or of three and more. An ADTS stream's frame lengths must also add up to the file and count the same frames."""
+ADIF; it is told that the others are ADTS, since it takes a short one for FLAC, whose frames begin with the same
+twelve bits. An ADTS stream's frame lengths must also add up to the file and count the same frames."""
 import concurrent.futures
 import os
 import subprocess
@@ -34,12 +34,11 @@ def judge(folder, channels, name, header, frames):
         counted = adts_frames(open(path, "rb").read())
         if counted != frames:
             problems.append("%d frames seen, the ADTS lengths give %s" % (frames, counted))
-        if frames != 2:
-            run = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "s16le", "-"],
-                                 capture_output=True)
-            decoded = len(run.stdout) // (2 * channels * FRAME)
-            if run.returncode != 0 or run.stderr.strip() or decoded != frames:
-                problems.append("ffmpeg: %d of %d frames, %s" % (decoded, frames, run.stderr.decode().strip()))
+        run = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-f", "aac", "-i", path, "-f", "s16le", "-"],
+                             capture_output=True)
+        decoded = len(run.stdout) // (2 * channels * FRAME)
+        if run.returncode != 0 or run.stderr.strip() or decoded != frames:
+            problems.append("ffmpeg: %d of %d frames, %s" % (decoded, frames, run.stderr.decode().strip()))
     with tempfile.NamedTemporaryFile(suffix=".raw") as raw:
         run = subprocess.run(["faad", "-f", "2", "-b", "1", "-o", raw.name, path], capture_output=True, text=True)
         messages = [line for line in (run.stdout + run.stderr).replace("\r", "\n").split("\n") if "rror" in line]
@@ -56,10 +55,9 @@ def main():
         results = list(pool.map(lambda e: judge(folder, channels, e[0], e[1], int(e[2])), entries))
     failures = [(name, problems) for name, problems in results if problems]
     adts = sum(1 for e in entries if e[1] == "adts")
-    pairs = sum(1 for e in entries if e[1] == "adts" and e[2] == "2")
     frames = sum(int(e[2]) for e in entries)
-    print("judge_cycles: %d streams (%d ADTS, %d of them of two frames, which only faad judged; %d ADIF), %d "
-          "frames; %d streams failed" % (len(entries), adts, pairs, len(entries) - adts, frames, len(failures)))
+    print("judge_cycles: %d streams (%d ADTS, %d ADIF), %d frames; %d streams failed" %
+          (len(entries), adts, len(entries) - adts, frames, len(failures)))
     for name, problems in failures[:20]:
         print("  %s: %s" % (name, "; ".join(problems)))
     return 1 if failures else 0
