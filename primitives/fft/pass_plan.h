@@ -53,18 +53,30 @@ constexpr int floatRadix(int c, int done) {
 }
 
 // Double precision: radix 4 exactly when two or four bits remain; on the shared levels of slots 2 and 4 also when
-// five or seven remain.
+// five or seven remain. From 2048 points the AVX level runs its passes up to 1024 points chunk by chunk: with an
+// even order all radix 4; with an odd one radix 8 to 32, then radix 4 to 512 (2048 points) or radix 8 to 256 and,
+// except at 8192 points, radix 4 to 1024; the passes over the whole array then follow the rule of two or four.
 template <Level L>
-constexpr int doubleRadix(int rem) {
+constexpr int doubleRadix(int c, int done) {
+  const int rem = c - done;
   if constexpr (L == Level::u8 || L == Level::y8) return isOneOf(rem, {2, 4, 5, 7}) ? 4 : 8;
+  if constexpr (L == Level::e9) {
+    if (c >= 11) {
+      if (c % 2 == 0) return 4;
+      if (done == 2 || (done == 5 && c != 11)) return 8;
+      if (c == 11 || (done == 8 && c != 13)) return 4;
+    }
+  }
   return (rem == 2 || rem == 4) ? 4 : 8;
 }
 
 // The first pass of a double transform of 2^c points: radix 4 for 16 and 64 points, radix 8 from 128 (and for 32);
-// on the shared levels radix 4 for the orders 4, 5, 7, 8 and 10.
+// on the shared levels radix 4 for the orders 4, 5, 7, 8 and 10; on the AVX level radix 4 for 16 points and from
+// 2048, radix 8 between.
 template <Level L>
 constexpr int doubleFirstRadix(int c) {
   if constexpr (L == Level::u8 || L == Level::y8) return isOneOf(c, {4, 5, 7, 8, 10}) ? 4 : 8;
+  if constexpr (L == Level::e9) return (c == 4 || c >= 11) ? 4 : 8;
   const int64_t n = int64_t{1} << c;
   return (n < 128 && n != 32) ? 4 : 8;
 }
@@ -85,11 +97,21 @@ constexpr PassPlan passPlan(int c) {
     done = plan.first == 4 ? 2 : 3;
   }
   while (done < c) {
-    const int radix = std::is_same_v<T, float> ? detail::floatRadix<L>(c, done) : detail::doubleRadix<L>(c - done);
+    const int radix = std::is_same_v<T, float> ? detail::floatRadix<L>(c, done) : detail::doubleRadix<L>(c, done);
     plan.radix[plan.count++] = radix;
     done += radix == 8 ? 3 : 2;
   }
   return plan;
+}
+
+// The AVX level's double transforms from 2048 points run their passes up to blocks of kChunkPoints64 chunk by
+// chunk: the number of passes after the first that do so (those before the last whose blocks fit a chunk).
+inline constexpr int64_t kChunkPoints64 = 1024;
+constexpr int chunkedPasses64(const PassPlan& plan, int c) {
+  if ((int64_t{1} << c) <= kChunkPoints64) return 0;
+  int count = 0;
+  while (count + 1 < plan.count && plan.lengthAfter(count) <= kChunkPoints64) ++count;
+  return count;
 }
 
 }  // namespace ZVKS_NS::fft
