@@ -53,26 +53,30 @@ constexpr int floatRadix(int c, int done) {
 }
 
 // Double precision: radix 4 exactly when two or four bits remain; on the shared levels of slots 2 and 4 also when
-// five or seven remain. From 2048 points the AVX level runs its passes up to 1024 points chunk by chunk: with an
-// even order all radix 4; with an odd one radix 8 to 32, then radix 4 to 512 (2048 points) or radix 8 to 256 and,
-// except at 8192 points, radix 4 to 1024; the passes over the whole array then follow the rule of two or four.
+// five or seven remain.
 template <Level L>
-constexpr int doubleRadix(int c, int done) {
-  const int rem = c - done;
+constexpr int doubleRadix(int rem) {
   if constexpr (L == Level::u8 || L == Level::y8) return isOneOf(rem, {2, 4, 5, 7}) ? 4 : 8;
-  if constexpr (L == Level::e9) {
-    if (c >= 11) {
-      if (c % 2 == 0) return 4;
-      if (done == 2 || (done == 5 && c != 11)) return 8;
-      if (c == 11 || (done == 8 && c != 13)) return 4;
-    }
-  }
   return (rem == 2 || rem == 4) ? 4 : 8;
+}
+
+// The AVX level's double passes after the first, `done` bits of 2^c points done: radix 4 when two or four bits
+// remain; below 2048 points radix 8 otherwise; from there on the passes that fit a chunk of 1024 points and those
+// over the whole array follow from c: radix 4 throughout for even c, and for odd c radix 8 except where a chunk or
+// the array would be overshot.
+constexpr int doubleRadixE9(int c, int done) {
+  const int rem = c - done;
+  if (rem == 2 || rem == 4) return 4;
+  if (c < 11) return 8;
+  if (c % 2 == 0) return 4;
+  if (c == 11) return done < 5 ? 8 : 4;
+  if (c == 13) return 8;
+  return done == 8 ? 4 : 8;
 }
 
 // The first pass of a double transform of 2^c points: radix 4 for 16 and 64 points, radix 8 from 128 (and for 32);
 // on the shared levels radix 4 for the orders 4, 5, 7, 8 and 10; on the AVX level radix 4 for 16 points and from
-// 2048, radix 8 between.
+// 2048 on.
 template <Level L>
 constexpr int doubleFirstRadix(int c) {
   if constexpr (L == Level::u8 || L == Level::y8) return isOneOf(c, {4, 5, 7, 8, 10}) ? 4 : 8;
@@ -97,7 +101,13 @@ constexpr PassPlan passPlan(int c) {
     done = plan.first == 4 ? 2 : 3;
   }
   while (done < c) {
-    const int radix = std::is_same_v<T, float> ? detail::floatRadix<L>(c, done) : detail::doubleRadix<L>(c, done);
+    int radix;
+    if constexpr (std::is_same_v<T, float>)
+      radix = detail::floatRadix<L>(c, done);
+    else if constexpr (L == Level::e9)
+      radix = detail::doubleRadixE9(c, done);
+    else
+      radix = detail::doubleRadix<L>(c - done);
     plan.radix[plan.count++] = radix;
     done += radix == 8 ? 3 : 2;
   }
