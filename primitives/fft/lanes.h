@@ -24,14 +24,6 @@ inline F32x8 operator+(F32x8 a, F32x8 b) { return {a.lo + b.lo, a.hi + b.hi}; }
 inline F32x8 operator-(F32x8 a, F32x8 b) { return {a.lo - b.lo, a.hi - b.hi}; }
 inline F32x8 operator*(F32x8 a, F32x8 b) { return {a.lo * b.lo, a.hi * b.hi}; }
 
-// Four doubles as two halves: the quad-split layout of the AVX level's double kernels, likewise.
-struct F64x4 {
-  simd::F64x2 lo, hi;
-};
-inline F64x4 operator+(F64x4 a, F64x4 b) { return {a.lo + b.lo, a.hi + b.hi}; }
-inline F64x4 operator-(F64x4 a, F64x4 b) { return {a.lo - b.lo, a.hi - b.hi}; }
-inline F64x4 operator*(F64x4 a, F64x4 b) { return {a.lo * b.lo, a.hi * b.hi}; }
-
 template <typename T, int W>
 struct VecOf;
 template <>
@@ -53,10 +45,6 @@ struct VecOf<float, 8> {
 template <>
 struct VecOf<double, 2> {
   using type = simd::F64x2;
-};
-template <>
-struct VecOf<double, 4> {
-  using type = F64x4;
 };
 
 template <typename T, int W>
@@ -217,41 +205,6 @@ struct Io<double, 2> {
     const __m128d a = v[0].v, b = v[1].v;
     v[0].v = _mm_unpacklo_pd(a, b);
     v[1].v = _mm_unpackhi_pd(a, b);
-  }
-};
-
-template <>
-struct Io<double, 4> {
-  using L = Lanes<double, 4>;
-  using Half = Io<double, 2>;
-  // A quad: four real parts, then four imaginary parts.
-  static L split(const double* p) {
-    return {{simd::loadF64x2(p), simd::loadF64x2(p + 2)}, {simd::loadF64x2(p + 4), simd::loadF64x2(p + 6)}};
-  }
-  static void storeSplit(double* p, L z) {
-    simd::store(p, z.re.lo);
-    simd::store(p + 2, z.re.hi);
-    simd::store(p + 4, z.im.lo);
-    simd::store(p + 6, z.im.hi);
-  }
-  static F64x4 splat(double x) { return {simd::splatF64x2(x), simd::splatF64x2(x)}; }
-  static F64x4 run(const double* p) { return {simd::loadF64x2(p), simd::loadF64x2(p + 2)}; }
-  static void storeRun(double* p, F64x4 x) {
-    simd::store(p, x.lo);
-    simd::store(p + 2, x.hi);
-  }
-  // Rows become columns: lane j of out[k] is lane k of in[j].
-  static void transpose(F64x4 (&v)[4]) {
-    simd::F64x2 a[2] = {v[0].lo, v[1].lo}, b[2] = {v[0].hi, v[1].hi}, c[2] = {v[2].lo, v[3].lo},
-                d[2] = {v[2].hi, v[3].hi};
-    Half::transpose(a);
-    Half::transpose(b);
-    Half::transpose(c);
-    Half::transpose(d);
-    v[0] = {a[0], c[0]};
-    v[1] = {a[1], c[1]};
-    v[2] = {b[0], d[0]};
-    v[3] = {b[1], d[1]};
   }
 };
 

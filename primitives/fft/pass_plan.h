@@ -114,14 +114,4 @@ constexpr PassPlan passPlan(int c) {
   return plan;
 }
 
-// The AVX level's double transforms from 2048 points run their passes up to blocks of kChunkPoints64 chunk by
-// chunk: the number of passes after the first that do so (those before the last whose blocks fit a chunk).
-inline constexpr int64_t kChunkPoints64 = 1024;
-constexpr int chunkedPasses64(const PassPlan& plan, int c) {
-  if ((int64_t{1} << c) <= kChunkPoints64) return 0;
-  int count = 0;
-  while (count + 1 < plan.count && plan.lengthAfter(count) <= kChunkPoints64) ++count;
-  return count;
-}
-
 }  // namespace ZVKS_NS::fft

@@ -8,7 +8,6 @@
 #include <random>
 #include <vector>
 
-#include "fft/pass_plan.h"
 #include "fft32/internal.h"
 #include "fft64/internal.h"
 #include "fftsplit/internal.h"
@@ -86,9 +85,10 @@ struct Member {
 // plan of the u8 and y8 levels, and at 16 points and from 2048 on the AVX level.
 bool baseRadix4First(int c) { return c == 4 || c == 6; }
 bool sharedRadix4First(int c) { return c == 4 || c == 5 || c == 7 || c == 8 || c == 10; }
+bool avxRadix4First(int c) { return c == 4 || c >= 11; }
 
 const Member kMembers[] = {ZVKS_MEMBER(base, 3, 4, 6, baseRadix4First), ZVKS_MEMBER(u8, 3, 4, 6, sharedRadix4First),
-                           ZVKS_MEMBER(y8, 3, 4, 6, sharedRadix4First)};
+                           ZVKS_MEMBER(y8, 3, 4, 6, sharedRadix4First), ZVKS_MEMBER(e9, 4, 11, 0, avxRadix4First)};
 
 bool sameBits(const std::vector<double>& a, const double* b) { return std::memcmp(a.data(), b, 8 * a.size()) == 0; }
 
@@ -180,44 +180,6 @@ TEST(Split64f, EightPointImpulseShowsTheLowRootOfOneHalf) {
     EXPECT_EQ(std::bit_cast<uint64_t>(im[1]), kR | 0x8000000000000000u) << m.level;
     EXPECT_EQ(std::bit_cast<uint64_t>(re[7]), kR) << m.level;
     EXPECT_EQ(std::bit_cast<uint64_t>(im[7]), kR) << m.level;
-  }
-}
-
-// The AVX level's schedule, radices in execution order with the first pass, for 2^4 .. 2^18 points, and the number
-// of passes after the first that run chunk by chunk on 1024 points.
-struct Schedule {
-  int order;
-  std::vector<int> radices;
-  int chunked;
-};
-const Schedule kAvxSchedules[] = {
-    {4, {4, 4}, 0},
-    {5, {8, 4}, 0},
-    {6, {8, 8}, 0},
-    {7, {8, 4, 4}, 0},
-    {8, {8, 8, 4}, 0},
-    {9, {8, 8, 8}, 0},
-    {10, {8, 8, 4, 4}, 0},
-    {11, {4, 8, 4, 4, 4}, 3},
-    {12, {4, 4, 4, 4, 4, 4}, 4},
-    {13, {4, 8, 8, 8, 4}, 2},
-    {14, {4, 4, 4, 4, 4, 4, 4}, 4},
-    {15, {4, 8, 8, 4, 8, 4}, 3},
-    {16, {4, 4, 4, 4, 4, 4, 4, 4}, 4},
-    {17, {4, 8, 8, 4, 8, 4, 4}, 3},
-    {18, {4, 4, 4, 4, 4, 4, 4, 4, 4}, 4},
-};
-
-// The plan that the AVX level's kernels and builder share is the schedule above.
-TEST(Split64f, AvxPlan) {
-  namespace fft = zvks::once::fft;
-  for (const Schedule& want : kAvxSchedules) {
-    SCOPED_TRACE(testing::Message() << "order " << want.order);
-    const fft::PassPlan plan = fft::passPlan<double, zvks::Level::e9>(want.order);
-    std::vector<int> radices = {plan.first};
-    for (int i = 0; i < plan.count; ++i) radices.push_back(plan.radix[i]);
-    EXPECT_EQ(radices, want.radices);
-    EXPECT_EQ(fft::chunkedPasses64(plan, want.order), want.chunked);
   }
 }
 
