@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "fft32/internal.h"
@@ -92,8 +93,9 @@ const Member kMembers[] = {ZVKS_MEMBER(base, 3, 4, 6, baseRadix4First), ZVKS_MEM
 
 bool sameBits(const std::vector<double>& a, const double* b) { return std::memcmp(a.data(), b, 8 * a.size()) == 0; }
 
-// Mid-order kernels within eps log2(n) of the reference, the same bits in place and on misaligned arrays, and the
-// interleaved sibling's bits where the first pass is radix 4. Block kernels on the bit-reversed input within the
+// Mid-order kernels within eps log2(n) of the reference, the same bits in place and on misaligned arrays, the
+// interleaved sibling's bits where the first pass is radix 4, and on the AVX level the base level's bits where
+// their plans agree. Block kernels on the bit-reversed input within the
 // same bound, misaligned arrays alike, and the mid-order kernel's bits where the first pass is radix 4 (the AVX
 // level's block kernels always).
 TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
@@ -111,6 +113,7 @@ TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
       revIm[reverseBits(k, c)] = im[k];
     }
     const std::vector<Cld> want[2] = {zvks_test::referenceDft(x, -1), zvks_test::referenceDft(x, 1)};
+    std::vector<double> baseRe[2], baseIm[2];
     for (const Member& m : kMembers) {
       if (!zvks_test::levelRunnable(m.level) || c < m.firstOrder) continue;
       const Tables tables(c, m.twiddles);
@@ -126,6 +129,15 @@ TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
                    tables.bitRev.data(), work.data());
         EXPECT_LE(zvks_test::relativeRms(asComplex(outRe.data(), outIm.data()), want[dir]), kEps64f * c);
         const std::vector<double> gotRe(outRe.data(), outRe.data() + n), gotIm(outIm.data(), outIm.data() + n);
+
+        // Up to 1024 points the AVX level's plan is the base level's except at 64 points, and its first pass
+        // turns eighths in the same form, so it gives the same bits.
+        if (m.level == std::string_view("base")) {
+          baseRe[dir] = gotRe;
+          baseIm[dir] = gotIm;
+        } else if (m.level == std::string_view("e9") && c <= 10 && c != 6 && !baseRe[dir].empty()) {
+          EXPECT_TRUE(sameBits(baseRe[dir], gotRe.data()) && sameBits(baseIm[dir], gotIm.data())) << "base level";
+        }
 
         const bool radix4First = m.radix4First(c);
         if (radix4First) {
