@@ -95,9 +95,8 @@ bool sameBits(const std::vector<double>& a, const double* b) { return std::memcm
 
 // Mid-order kernels within eps log2(n) of the reference, the same bits in place and on misaligned arrays, the
 // interleaved sibling's bits where the first pass is radix 4, and on the AVX level the base level's bits where
-// their plans agree. Block kernels on the bit-reversed input within the
-// same bound, misaligned arrays alike, and the mid-order kernel's bits where the first pass is radix 4 (the AVX
-// level's block kernels always).
+// their plans agree. Block kernels on the bit-reversed input within the same bound, misaligned arrays alike, and
+// the mid-order kernel's bits where the first pass is radix 4 (the AVX level's block kernels always).
 TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
   for (int c = 3; c <= kLastOrder; ++c) {
     const size_t n = size_t{1} << c;
