@@ -29,8 +29,9 @@ struct Level {
   int recursiveRealOrder;  // the lowest real order whose complex transform recurses once
 };
 
-// The base level recurses from complex order 25 (split 8 leaves 17 points of order, above its leaf limit 16);
-// the SSSE3 level with the decimation tables already from complex order 24 (leaf limit 15).
+// The base level recurses from complex order 25 (its split of 8 bits leaves sub-blocks of order 17, above its
+// leaf limit 16); the n8 level, with leaf limit 15, already from complex order 24, the lowest of all levels. The
+// other levels recurse only from real order 27 (u8, y8) and 28 (e9), beyond what a test should allocate.
 const Level kLevels[] = {
     {"base", base_ownzvksFftGetSizeReal_32f, base_ownzvksFftInitReal_32f, base_ownzvksFftFwdReal_32f, 26},
     {"n8", n8_ownzvksFftGetSizeReal_32f, n8_ownzvksFftInitReal_32f, n8_ownzvksFftFwdReal_32f, 25},
