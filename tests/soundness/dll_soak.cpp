@@ -1,7 +1,10 @@
 // dll_soak: run/stop cycles of the encoder filter in a graph while another thread keeps changing its settings, for
 // scripts/soak.
 //
-//   dll_soak IN.wav OUT_DIR CYCLES
+//   dll_soak IN.wav OUT_DIR CYCLES [without]
+//
+// "without" leaves the filter out of the graph (the grabber takes the PCM, and nothing is written): the same
+// cycles then show how much the platform's own filters and threads grow.
 //
 // The graph is the platform's file source and WAVE parser, the filter, a sample grabber and a null renderer, built
 // once and run without a clock. Each cycle seeks to the start, sets the header format (ADTS or ADIF, at random),
@@ -196,7 +199,7 @@ void ChangeSettings(IZorvaAACConfig* config, const std::atomic<bool>* done, std:
   }
 }
 
-int Soak(const std::wstring& input, const std::wstring& folder, int cycles) {
+int Soak(const std::wstring& input, const std::wstring& folder, int cycles, bool withEncoder) {
   ComPtr<IGraphBuilder> graph;
   if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph.put()))) {
     std::fputs("dll_soak: no filter graph\n", stderr);
@@ -219,13 +222,15 @@ int Soak(const std::wstring& input, const std::wstring& folder, int cycles) {
     return 1;
   }
   graph->AddFilter(parser.get(), L"parser");
-  graph->AddFilter(encoder.get(), L"encoder");
+  if (withEncoder) graph->AddFilter(encoder.get(), L"encoder");
   graph->AddFilter(grabber.get(), L"grabber");
   graph->AddFilter(renderer.get(), L"renderer");
-  if (FAILED(Connect(graph.get(), source.get(), parser.get())) ||
-      FAILED(Connect(graph.get(), parser.get(), encoder.get())) ||
-      FAILED(Connect(graph.get(), encoder.get(), grabber.get())) ||
-      FAILED(Connect(graph.get(), grabber.get(), renderer.get()))) {
+  const bool connected = SUCCEEDED(Connect(graph.get(), source.get(), parser.get())) &&
+                         (withEncoder ? SUCCEEDED(Connect(graph.get(), parser.get(), encoder.get())) &&
+                                            SUCCEEDED(Connect(graph.get(), encoder.get(), grabber.get()))
+                                      : SUCCEEDED(Connect(graph.get(), parser.get(), grabber.get()))) &&
+                         SUCCEEDED(Connect(graph.get(), grabber.get(), renderer.get()));
+  if (!connected) {
     std::fputs("dll_soak: cannot connect the graph\n", stderr);
     return 1;
   }
@@ -276,7 +281,7 @@ int Soak(const std::wstring& input, const std::wstring& folder, int cycles) {
     config->SetHdrFormat(adif ? ZorvaHeaderAdif : ZorvaHeaderAdts);
     wchar_t name[32];
     std::swprintf(name, 32, L"cycle-%04d.%ls", cycle, adif ? L"adif" : L"aac");
-    writer.open(folder + L"\\" + name);
+    if (withEncoder) writer.open(folder + L"\\" + name);
     const bool toTheEnd = cycle % kCompleteEveryNth == 0;
     HRESULT hr = control->Run();
     OAFilterState state = State_Stopped;
@@ -310,7 +315,7 @@ int Soak(const std::wstring& input, const std::wstring& folder, int cycles) {
     LONG_PTR p1 = 0, p2 = 0;
     while (events->GetEvent(&code, &p1, &p2, 0) == S_OK) events->FreeEventParams(code, p1, p2);
     const long frames = writer.close();
-    if (frames == 0) {
+    if (frames == 0 || !withEncoder) {
       DeleteFileW((folder + L"\\" + name).c_str());
     } else {
       std::fprintf(manifest, "%ls %s %ld\n", name, adif ? "adif" : "adts", frames);
@@ -332,12 +337,13 @@ int Soak(const std::wstring& input, const std::wstring& folder, int cycles) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 4) {
-    std::fputs("usage: dll_soak IN.wav OUT_DIR CYCLES\n", stderr);
+  const bool without = argc == 5 && std::wcscmp(argv[4], L"without") == 0;
+  if (argc != 4 && !without) {
+    std::fputs("usage: dll_soak IN.wav OUT_DIR CYCLES [without]\n", stderr);
     return 2;
   }
   if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 1;
-  const int status = Soak(argv[1], argv[2], _wtoi(argv[3]));
+  const int status = Soak(argv[1], argv[2], _wtoi(argv[3]), !without);
   CoUninitialize();
   return status;
 }
