@@ -17,8 +17,6 @@ using namespace aaczenc_fuzz;
 
 namespace {
 
-constexpr uint32_t kAdtsHeaderBytes = 9;  // with the CRC
-
 bool readFile(const char* path, std::vector<uint8_t>* bytes) {
   FILE* f = std::fopen(path, "rb");
   if (!f) return false;
@@ -50,9 +48,7 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     std::vector<uint8_t> input;
     Parameters p;
-    if (!readFile(argv[i], &input) || !readParameters(input.data(), input.size(), &p)) {
-      continue;
-    }
+    if (!readFile(argv[i], &input) || !readParameters(input.data(), input.size(), &p)) continue;
     zvksCurrentCpuLevel = levelRunnable(p.level) ? p.level : 0;
     aaczenc_test::EncoderSettings s{p.sampleRate, p.channels, p.bitRate, p.objectType, p.stereoMode, p.psyBandFlag};
     if (s.objectType != aaczencObjectLtp) s.objectType = aaczencObjectLc;
@@ -60,9 +56,7 @@ int main(int argc, char** argv) {
     const aaczenc_test::Stream stream = p.channels < 1    ? aaczenc_test::Stream{}
                                         : p.channels == 7 ? aaczenc_test::encodeAdif(s, pcm)
                                                           : aaczenc_test::encodeAdts(s, pcm);
-    if (stream.bytes.empty()) {
-      continue;
-    }
+    if (stream.bytes.empty()) continue;
     std::string name = argv[i];
     name = name.substr(name.find_last_of('/') + 1);
     name = outDir + "/" + name + (p.channels == 7 ? ".adif" : ".aac");
@@ -72,9 +66,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::fclose(f);
-    uint32_t largest = 0;
-    for (uint32_t payload : stream.payloadBytes) largest = std::max(largest, payload);
-    std::printf("%s %u\n", name.c_str(), largest + (p.channels == 7 ? 0u : kAdtsHeaderBytes));
+    const size_t largest = aaczenc_test::largestAdtsFrame(stream);
+    std::printf("%s %zu\n", name.c_str(), p.channels == 7 ? largest - aaczenc_test::kAdtsHeaderBytes : largest);
   }
   return 0;
 }
