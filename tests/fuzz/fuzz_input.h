@@ -23,7 +23,7 @@ struct Parameters {
 inline bool readParameters(const uint8_t* data, size_t size, Parameters* p) {
   if (size < 8) return false;
   p->sampleRate = data[0] < 12 ? kSampleRates[data[0]] : int32_t(data[0]) * 1000;
-  p->channels = data[1] % 10;  // 0 and 9 are errors
+  p->channels = data[1] % 10;  // 0 is an error
   p->bitRate = int32_t(uint32_t(data[2]) << 24 | uint32_t(data[3]) << 16 | uint32_t(data[4]) << 8 | data[5]);
   p->objectType = data[6] & 7;
   p->stereoMode = data[6] >> 3;  // 0 to 3 are the modes; the others must behave as one of them

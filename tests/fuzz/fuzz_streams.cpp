@@ -1,5 +1,5 @@
 // fuzz_streams OUT_DIR INPUT...: turns fuzz inputs into the streams that the fuzz target encodes, so that third-party
-// decoders can judge them. Each accepted input becomes OUT_DIR/<name>.aac, ADTS frames with CRC, or for seven
+// decoders can judge them. Each accepted input becomes OUT_DIR/<name>.aac, ADTS frames with CRC, or for 7 and 9
 // channels, which ADTS has no configuration for, OUT_DIR/<name>.adif, an ADIF header and raw blocks. Object types other
 // than LTP code the same syntax as LC and are framed as LC. Prints a line for each stream written: its path and its
 // largest frame in bytes, header included. Inputs that the encoder refuses write nothing.
@@ -16,6 +16,9 @@
 using namespace aaczenc_fuzz;
 
 namespace {
+
+// ADTS configurations name 1 to 6 channels and 8.
+bool adtsCarries(int channels) { return channels <= 6 || channels == 8; }
 
 bool readFile(const char* path, std::vector<uint8_t>* bytes) {
   FILE* f = std::fopen(path, "rb");
@@ -53,13 +56,13 @@ int main(int argc, char** argv) {
     aaczenc_test::EncoderSettings s{p.sampleRate, p.channels, p.bitRate, p.objectType, p.stereoMode, p.psyBandFlag};
     if (s.objectType != aaczencObjectLtp) s.objectType = aaczencObjectLc;
     const aaczenc_test::Pcm pcm = p.channels >= 1 ? pcmOf(p, input.data() + 8, input.size() - 8) : aaczenc_test::Pcm{};
-    const aaczenc_test::Stream stream = p.channels < 1    ? aaczenc_test::Stream{}
-                                        : p.channels == 7 ? aaczenc_test::encodeAdif(s, pcm)
-                                                          : aaczenc_test::encodeAdts(s, pcm);
+    const aaczenc_test::Stream stream = p.channels < 1            ? aaczenc_test::Stream{}
+                                        : adtsCarries(p.channels) ? aaczenc_test::encodeAdts(s, pcm)
+                                                                  : aaczenc_test::encodeAdif(s, pcm);
     if (stream.bytes.empty()) continue;
     std::string name = argv[i];
     name = name.substr(name.find_last_of('/') + 1);
-    name = outDir + "/" + name + (p.channels == 7 ? ".adif" : ".aac");
+    name = outDir + "/" + name + (adtsCarries(p.channels) ? ".aac" : ".adif");
     FILE* f = std::fopen(name.c_str(), "wb");
     if (!f || std::fwrite(stream.bytes.data(), 1, stream.bytes.size(), f) != stream.bytes.size()) {
       std::fprintf(stderr, "fuzz_streams: cannot write %s\n", name.c_str());
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
     }
     std::fclose(f);
     const size_t largest = aaczenc_test::largestAdtsFrame(stream);
-    std::printf("%s %zu\n", name.c_str(), p.channels == 7 ? largest - aaczenc_test::kAdtsHeaderBytes : largest);
+    std::printf("%s %zu\n", name.c_str(), adtsCarries(p.channels) ? largest : largest - aaczenc_test::kAdtsHeaderBytes);
   }
   return 0;
 }
