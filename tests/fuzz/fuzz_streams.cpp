@@ -2,7 +2,7 @@
 // decoders can judge them. Each accepted input becomes OUT_DIR/<name>.aac, ADTS frames with CRC, or for 7 and 9
 // channels, which ADTS has no configuration for, OUT_DIR/<name>.adif, an ADIF header and raw blocks. Object types other
 // than LTP code the same syntax as LC and are framed as LC. Prints a line for each stream written: its path and its
-// largest frame in bytes, header included. Inputs that the encoder refuses write nothing.
+// largest frame in bytes (with its ADTS header where it has one). Inputs that the encoder refuses write nothing.
 #include <algorithm>
 #include <cstdio>
 #include <string>
