@@ -4,6 +4,7 @@
 
 #include "common/memory.h"
 #include "core/allocator.h"
+#include "fft64/avx_complex_small_kernels.h"
 #include "fft64/internal.h"
 #include "fft64/levels.h"
 #include "fft64/small_kernels.h"
@@ -129,9 +130,28 @@ void runRealKernel(const ZvksFftSpecReal_64f* spec, const double* src, double* d
     row.plain[spec->order](src, dst);
 }
 
-// The 32-point complex kernel between the real kernels and the mid-order road, scaled when the direction asks.
+// The complex kernel of 2^(order - 1) points between the real kernels and the mid-order road, scaled when the
+// direction asks: 32 points, and on the AVX level 16, 32 or 64.
 void runComplexKernel(const ZvksFftSpecReal_64f* spec, const double* src, double* dst, bool forward) {
   const bool scaled = (forward ? spec->scaleForward : spec->scaleInverse) != 0;
+  if constexpr (kLevel == Level::e9) {
+    struct Entry {
+      ZvksFftSmallKernel_64f plain;
+      ZvksFftSmallKernelScaled_64f scaled;
+    };
+    static constexpr Entry kForward[] = {{e9_ownzvksFftFwdSmall_64fc_Order4, e9_ownzvksFftFwdSmall_64fc_Order4_Scaled},
+                                         {e9_ownzvksFftFwdSmall_64fc_Order5, e9_ownzvksFftFwdSmall_64fc_Order5_Scaled},
+                                         {e9_ownzvksFftFwdSmall_64fc_Order6, e9_ownzvksFftFwdSmall_64fc_Order6_Scaled}};
+    static constexpr Entry kInverse[] = {{e9_ownzvksFftInvSmall_64fc_Order4, e9_ownzvksFftInvSmall_64fc_Order4_Scaled},
+                                         {e9_ownzvksFftInvSmall_64fc_Order5, e9_ownzvksFftInvSmall_64fc_Order5_Scaled},
+                                         {e9_ownzvksFftInvSmall_64fc_Order6, e9_ownzvksFftInvSmall_64fc_Order6_Scaled}};
+    const Entry& entry = (forward ? kForward : kInverse)[spec->order - kRealFft64f.splitFromOrder];
+    if (scaled)
+      entry.scaled(src, dst, spec->factor);
+    else
+      entry.plain(src, dst);
+    return;
+  }
   if (forward) {
     if (scaled)
       ZVKS_VARIANT(ownzvksFftFwdSmall_64fc_Order5_Scaled)(src, dst, spec->factor);

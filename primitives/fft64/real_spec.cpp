@@ -13,10 +13,9 @@ namespace {
 constexpr int kStaticSineOrder = 10;
 constexpr int kHeaderSpecBytes = 168;    // header with its alignment room: the whole spec of the smallest orders
 constexpr int kSpecOverheadBytes = 192;  // header, its alignment room and the step to the first 32-byte boundary
-// Orders whose transforms this build serves: the fixed-size real kernels, the 32-point complex kernel with the
+// Orders whose transforms this build serves: the fixed-size real kernels, the fixed-size complex kernels with the
 // split step, the mid-order road and, on the levels whose large path is built, the large plan.
 constexpr int kLastServedOrder = kRealFft64f.midToOrder;
-constexpr int kComplexKernelOrder = 6;
 constexpr bool kLargePathBuilt =
     kLevel == zvks::Level::base || kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8 || kLevel == zvks::Level::e9;
 
@@ -36,8 +35,7 @@ bool validFlag(int flag) {
 
 bool served(int order) {
   return order <= kRealFft64f.lastFixedRealOrder || (order >= kRealFft64f.midFromOrder && order <= kLastServedOrder) ||
-         (order == kComplexKernelOrder && kRealFft64f.midFromOrder == kComplexKernelOrder + 1) || sub8(order) ||
-         large(order);
+         (order >= kRealFft64f.splitFromOrder && order < kRealFft64f.midFromOrder) || sub8(order) || large(order);
 }
 
 // Bytes of one split twiddle table of a real order.

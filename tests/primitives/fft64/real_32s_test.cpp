@@ -270,6 +270,48 @@ TEST(RealFft64f, SharedLevelsAccurateOnEveryRoad) {
   }
 }
 
+// The AVX level's roads: the real kernels to order 4, the complex kernels of 16, 32 and 64 points with the split
+// step from 5 to 7, the mid-order kernels from 8 (chunked from 12) to 18, the large path from 19. Every flag
+// below order 16, one that scales both ways above.
+TEST(RealFft64f, AvxLevelAccurateOnEveryRoad) {
+  if (!zvks_test::levelRunnable("e9")) GTEST_SKIP() << "no AVX";
+  std::mt19937 rng(13);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  for (int order : {3, 4, 5, 6, 7, 8, 12, 16, 18, 19}) {
+    const size_t n = size_t{1} << order;
+    std::vector<double> x(n);
+    for (double& v : x) v = dist(rng);
+    const std::vector<long double> xl(x.begin(), x.end());
+    const std::vector<long double> spectrum = fft64_test::realForward(xl), samples = fft64_test::realInverse(xl);
+    for (int flag : kFlags) {
+      if (order >= 16 && flag != zvksFftDivBySqrtN) continue;
+      SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
+      int specBytes, initBytes, workBytes;
+      ASSERT_EQ(e9_ownzvksFftGetSizeReal_64f(order, flag, 0, &specBytes, &initBytes, &workBytes), zvksStsOk);
+      std::vector<uint8_t> specBuffer(specBytes), init(initBytes), work(workBytes);
+      ZvksFftSpecReal_64f* spec = nullptr;
+      ASSERT_EQ(e9_ownzvksFftInitReal_64f(&spec, order, flag, 0, specBuffer.data(), init.data()), zvksStsOk);
+      const long double root = sqrtl(static_cast<long double>(n));
+      const long double fwdScale = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
+      const long double invScale = flag == 2 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
+      std::vector<double> y(n), z(x);
+      ASSERT_EQ(e9_ownzvksFftFwdReal_64f(x.data(), y.data(), spec, work.data()), zvksStsOk);
+      std::vector<long double> want(spectrum);
+      for (long double& v : want) v *= fwdScale;
+      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
+      ASSERT_EQ(e9_ownzvksFftFwdReal_64f(z.data(), z.data(), spec, nullptr), zvksStsOk);
+      EXPECT_EQ(z, y);
+      ASSERT_EQ(e9_ownzvksFftInvReal_64f(x.data(), y.data(), spec, work.data()), zvksStsOk);
+      want = samples;
+      for (long double& v : want) v *= invScale;
+      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
+      z = x;
+      ASSERT_EQ(e9_ownzvksFftInvReal_64f(z.data(), z.data(), spec, nullptr), zvksStsOk);
+      EXPECT_EQ(z, y);
+    }
+  }
+}
+
 TEST(RealFft32s, IntegerResultsWithinOneOfTheExactTransform) {
   std::mt19937 rng(12);
   std::uniform_int_distribution<int32_t> dist(-(1 << 28), 1 << 28);
