@@ -64,85 +64,48 @@ class WorkArea {
   bool failed_ = false;
 };
 
-// The fixed-size real kernels of this level, entry k for 2^k points.
-struct RealKernelRow {
-  ZvksFftSmallKernel_64f plain[6];
-  ZvksFftSmallKernelScaled_64f scaled[6];
+// This level's rows of a kernel table: entry k of a row transforms 2^k points.
+struct KernelRows {
+  const ZvksFftSmallKernel_64f* real;
+  const ZvksFftSmallKernelScaled_64f* realScaled;
+  const ZvksFftSmallKernel_64f* cplx;
+  const ZvksFftSmallKernelScaled_64f* cplxScaled;
 };
 
-template <Level L>
-constexpr RealKernelRow realKernels(bool forward) {
-  if constexpr (L == Level::n8) {
-    return forward ? RealKernelRow{{n8_ownzvksFftSmall_64f_Order0, n8_ownzvksFftSmall_64f_Order1,
-                                    n8_ownzvksFftFwdSmall_64f_Order2, n8_ownzvksFftFwdSmall_64f_Order3,
-                                    n8_ownzvksFftFwdSmall_64f_Order4, n8_ownzvksFftFwdSmall_64f_Order5},
-                                   {n8_ownzvksFftSmall_64f_Order0_Scaled, n8_ownzvksFftSmall_64f_Order1_Scaled,
-                                    n8_ownzvksFftFwdSmall_64f_Order2_Scaled, n8_ownzvksFftFwdSmall_64f_Order3_Scaled,
-                                    n8_ownzvksFftFwdSmall_64f_Order4_Scaled, n8_ownzvksFftFwdSmall_64f_Order5_Scaled}}
-                   : RealKernelRow{{n8_ownzvksFftSmall_64f_Order0, n8_ownzvksFftSmall_64f_Order1,
-                                    n8_ownzvksFftInvSmall_64f_Order2, n8_ownzvksFftInvSmall_64f_Order3,
-                                    n8_ownzvksFftInvSmall_64f_Order4, n8_ownzvksFftInvSmall_64f_Order5},
-                                   {n8_ownzvksFftSmall_64f_Order0_Scaled, n8_ownzvksFftSmall_64f_Order1_Scaled,
-                                    n8_ownzvksFftInvSmall_64f_Order2_Scaled, n8_ownzvksFftInvSmall_64f_Order3_Scaled,
-                                    n8_ownzvksFftInvSmall_64f_Order4_Scaled, n8_ownzvksFftInvSmall_64f_Order5_Scaled}};
-  } else if constexpr (L == Level::e9) {
-    return forward ? RealKernelRow{{ownzvksFftSmall_64f_Order0, e9_ownzvksFftSmall_64f_Order1,
-                                    e9_ownzvksFftFwdSmall_64f_Order2, e9_ownzvksFftFwdSmall_64f_Order3,
-                                    e9_ownzvksFftFwdSmall_64f_Order4, e9_ownzvksFftFwdSmall_64f_Order5},
-                                   {e9_ownzvksFftSmall_64f_Order0_Scaled, e9_ownzvksFftSmall_64f_Order1_Scaled,
-                                    e9_ownzvksFftFwdSmall_64f_Order2_Scaled, e9_ownzvksFftFwdSmall_64f_Order3_Scaled,
-                                    e9_ownzvksFftFwdSmall_64f_Order4_Scaled, e9_ownzvksFftFwdSmall_64f_Order5_Scaled}}
-                   : RealKernelRow{{ownzvksFftSmall_64f_Order0, e9_ownzvksFftSmall_64f_Order1,
-                                    e9_ownzvksFftInvSmall_64f_Order2, e9_ownzvksFftInvSmall_64f_Order3,
-                                    e9_ownzvksFftInvSmall_64f_Order4, e9_ownzvksFftInvSmall_64f_Order5},
-                                   {e9_ownzvksFftSmall_64f_Order0_Scaled, e9_ownzvksFftSmall_64f_Order1_Scaled,
-                                    e9_ownzvksFftInvSmall_64f_Order2_Scaled, e9_ownzvksFftInvSmall_64f_Order3_Scaled,
-                                    e9_ownzvksFftInvSmall_64f_Order4_Scaled, e9_ownzvksFftInvSmall_64f_Order5_Scaled}};
-  } else {
-    return forward ? RealKernelRow{{ownzvksFftSmall_64f_Order0, ownzvksFftSmall_64f_Order1,
-                                    ownzvksFftFwdSmall_64f_Order2, ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order3),
-                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order4),
-                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order5)},
-                                   {ownzvksFftSmall_64f_Order0_Scaled, ownzvksFftSmall_64f_Order1_Scaled,
-                                    ownzvksFftFwdSmall_64f_Order2_Scaled,
-                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order3_Scaled),
-                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order4_Scaled),
-                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order5_Scaled)}}
-                   : RealKernelRow{
-                         {ownzvksFftSmall_64f_Order0, ownzvksFftSmall_64f_Order1, ownzvksFftInvSmall_64f_Order2,
-                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order3), ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order4),
-                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order5)},
-                         {ownzvksFftSmall_64f_Order0_Scaled, ownzvksFftSmall_64f_Order1_Scaled,
-                          ownzvksFftInvSmall_64f_Order2_Scaled, ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order3_Scaled),
-                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order4_Scaled),
-                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order5_Scaled)}};
-  }
+template <typename Block>
+constexpr KernelRows rowsOf(const Block& b) {
+  return {b.real, b.realScaled, b.cplx, b.cplxScaled};
 }
 
-// Runs the fixed-size real kernel of the spec's order, scaled when the direction asks for it.
+KernelRows kernelRows(bool forward) {
+  const ZvksFftSmallKernelTable_64f& t = forward ? zvksFftFwdSmallKernels_64f : zvksFftInvSmallKernels_64f;
+  if constexpr (kLevel == Level::u8) return rowsOf(t.slot2);
+  if constexpr (kLevel == Level::n8) return rowsOf(t.slot3);
+  if constexpr (kLevel == Level::y8) return rowsOf(t.slot4);
+  if constexpr (kLevel == Level::e9) return rowsOf(t.slot5);
+  return rowsOf(t.slot01);
+}
+
+bool scaled(const ZvksFftSpecReal_64f* spec, bool forward) {
+  return (forward ? spec->scaleForward : spec->scaleInverse) != 0;
+}
+
+// The fixed-size real kernel of the spec's order, scaled when the direction asks for it.
 void runRealKernel(const ZvksFftSpecReal_64f* spec, const double* src, double* dst, bool forward) {
-  static constexpr RealKernelRow kForward = realKernels<kLevel>(true), kInverse = realKernels<kLevel>(false);
-  const RealKernelRow& row = forward ? kForward : kInverse;
-  if ((forward ? spec->scaleForward : spec->scaleInverse) != 0)
-    row.scaled[spec->order](src, dst, spec->factor);
+  const KernelRows rows = kernelRows(forward);
+  if (scaled(spec, forward))
+    rows.realScaled[spec->order](src, dst, spec->factor);
   else
-    row.plain[spec->order](src, dst);
+    rows.real[spec->order](src, dst);
 }
 
-// The 32-point complex kernel between the real kernels and the mid-order road, scaled when the direction asks.
+// The fixed-size complex kernel of half the spec's order, between the real kernels and the mid-order road.
 void runComplexKernel(const ZvksFftSpecReal_64f* spec, const double* src, double* dst, bool forward) {
-  const bool scaled = (forward ? spec->scaleForward : spec->scaleInverse) != 0;
-  if (forward) {
-    if (scaled)
-      ZVKS_VARIANT(ownzvksFftFwdSmall_64fc_Order5_Scaled)(src, dst, spec->factor);
-    else
-      ZVKS_VARIANT(ownzvksFftFwdSmall_64fc_Order5)(src, dst);
-  } else {
-    if (scaled)
-      ZVKS_VARIANT(ownzvksFftInvSmall_64fc_Order5_Scaled)(src, dst, spec->factor);
-    else
-      ZVKS_VARIANT(ownzvksFftInvSmall_64fc_Order5)(src, dst);
-  }
+  const KernelRows rows = kernelRows(forward);
+  if (scaled(spec, forward))
+    rows.cplxScaled[spec->order - 1](src, dst, spec->factor);
+  else
+    rows.cplx[spec->order - 1](src, dst);
 }
 
 ZvksStatus checkArguments(const double* src, const double* dst, const ZvksFftSpecReal_64f* spec) {
