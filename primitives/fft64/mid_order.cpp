@@ -1,6 +1,9 @@
 // mid_order.cpp: the mid-order complex kernels of this level, over the engine's passes.
 #include "fft/mid_order_64fc.h"
 #include "fft64/internal.h"
+#include "fft64/levels.h"
+
+#if !ZVKS_FFT64_N8
 
 using namespace ZVKS_NS;
 
@@ -15,3 +18,5 @@ extern "C" void ZVKS_VARIANT(ownzvks_cFftInv_64fc)(const Zvks64fc* pSrc, Zvks64f
   fft::midOrder64fc<kLevel, fft::Dir::inverse>(reinterpret_cast<const double*>(pSrc), reinterpret_cast<double*>(pDst),
                                                n, pTwiddles, pBitRev, reinterpret_cast<double*>(pWork));
 }
+
+#endif

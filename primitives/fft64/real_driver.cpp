@@ -4,6 +4,7 @@
 
 #include "common/memory.h"
 #include "core/allocator.h"
+#include "fft32/internal.h"
 #include "fft64/internal.h"
 #include "fft64/levels.h"
 #include "fft64/small_kernels.h"
@@ -36,6 +37,42 @@ void combineFirst(double* data) {
   store<double>(data + 1, a - b);
 }
 
+// The n8 level allocates with its own copies of the allocator.
+void* allocate(int bytes) {
+  if constexpr (kLevel == Level::n8)
+    return n8_zvksMalloc_8u(bytes);
+  else
+    return base_zvksMalloc_8u(bytes);
+}
+void release(void* p) {
+  if constexpr (kLevel == Level::n8)
+    n8_zvksFree(p);
+  else
+    base_zvksFree(p);
+}
+
+#if ZVKS_FFT64_N8
+// The n8 level's kernels transform in place what its swap list has put into bit-reversed order.
+void midForward(const ZvksFftSpecReal_64f* spec, const Zvks64fc* src, Zvks64fc* dst, int64_t n, Zvks64fc*) {
+  if (src == dst)
+    n8_ownzvksFftBitRevInplace_64fc(dst, n, spec->pBitRev);
+  else
+    n8_ownzvksFftBitRev_64fc(src, dst, n, spec->pBitRev);
+  n8_ownzvks_cFftFwd_64fc(dst, static_cast<int>(n), spec->pTwiddles);
+}
+void midInverse(const ZvksFftSpecReal_64f* spec, Zvks64fc* data, int64_t n, Zvks64fc*) {
+  n8_ownzvksFftBitRevInplace_64fc(data, n, spec->pBitRev);
+  n8_ownzvks_cFftInv_64fc(data, static_cast<int>(n), spec->pTwiddles);
+}
+#else
+void midForward(const ZvksFftSpecReal_64f* spec, const Zvks64fc* src, Zvks64fc* dst, int64_t n, Zvks64fc* work) {
+  ZVKS_VARIANT(ownzvks_cFftFwd_64fc)(src, dst, n, spec->pTwiddles, spec->pBitRev, work);
+}
+void midInverse(const ZvksFftSpecReal_64f* spec, Zvks64fc* data, int64_t n, Zvks64fc* work) {
+  ZVKS_VARIANT(ownzvks_cFftInv_64fc)(data, data, n, spec->pTwiddles, spec->pBitRev, work);
+}
+#endif
+
 // The work area of a transform: the caller's, rounded up to 32 bytes, or one allocated for the call.
 class WorkArea {
  public:
@@ -44,13 +81,13 @@ class WorkArea {
     if (caller != nullptr) {
       area_ = alignUp(caller, 32);
     } else {
-      area_ = static_cast<uint8_t*>(base_zvksMalloc_8u(spec->workBytes));
+      area_ = static_cast<uint8_t*>(allocate(spec->workBytes));
       owned_ = area_ != nullptr;
       failed_ = !owned_;
     }
   }
   ~WorkArea() {
-    if (owned_) base_zvksFree(area_);
+    if (owned_) release(area_);
   }
   WorkArea(const WorkArea&) = delete;
   WorkArea& operator=(const WorkArea&) = delete;
@@ -147,7 +184,7 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInvReal_64f)(const double* pSrc, do
     ZVKS_VARIANT(zvks_cFftInv_MT_64fc)(pSpec, z, z, pSpec->order - 1, work.bytes());
     return zvksStsOk;
   }
-  ZVKS_VARIANT(ownzvks_cFftInv_64fc)(z, z, n, pSpec->pTwiddles, pSpec->pBitRev, work.complex());
+  midInverse(pSpec, z, n, work.complex());
   if (pSpec->scaleInverse != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
   return zvksStsOk;
 }
@@ -173,8 +210,7 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftFwdReal_64f)(const double* pSrc, do
     (pSpec, reinterpret_cast<const Zvks64fc*>(pSrc), reinterpret_cast<Zvks64fc*>(pDst), pSpec->order - 1, work.bytes());
   } else {
     auto* z = reinterpret_cast<Zvks64fc*>(pDst);
-    ZVKS_VARIANT(ownzvks_cFftFwd_64fc)
-    (reinterpret_cast<const Zvks64fc*>(pSrc), z, n, pSpec->pTwiddles, pSpec->pBitRev, work.complex());
+    midForward(pSpec, reinterpret_cast<const Zvks64fc*>(pSrc), z, n, work.complex());
     if (pSpec->scaleForward != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
   }
   combineFirst(pDst);
