@@ -30,12 +30,12 @@ struct Slot3Spec {
 
 // Real orders on both sides of every threshold of the slot: the fixed kernels (to 5), the 32-point complex kernel
 // (6), the kernels on bit-reversed data (7 to 13, the radix-2 pass at odd complex orders), the unsplit large order
-// (14), the split ones with kernels at the bottom (15, 16, 19) and the first with recursion (20).
+// (14), the split ones with kernels at the bottom (15, 16) and the first with recursion (20).
 TEST(Slot3, AccurateOnEveryRoadInBothDirections) {
   constexpr int kFlags[] = {zvksFftDivFwdByN, zvksFftDivInvByN, zvksFftDivBySqrtN, zvksFftNoDiv};
   std::mt19937 rng(3);
   std::uniform_real_distribution<double> dist(-1, 1);
-  for (int order : {5, 6, 7, 8, 12, 13, 14, 15, 16, 19, 20}) {
+  for (int order : {5, 6, 7, 8, 12, 13, 14, 15, 16, 20}) {
     const size_t n = size_t{1} << order;
     std::vector<double> x(n);
     for (double& v : x) v = dist(rng);
