@@ -129,6 +129,30 @@ TEST(Slot3, IndependentOfPlacementAndThreads) {
   }
 }
 
+// The eighth turns of the kernels are summed first, ((re + im) c, (im - re) c), with c from the table: a value whose
+// products summed would round differently pins the grouping. Bit-reversed position 5 of 16 ends at element 1
+// turned by W8 (negated by the first pass).
+TEST(Slot3, KernelSumsBeforeItsEighthTurns) {
+  std::vector<double> table(6 * 5 + 8);
+  n8_ownzvksFftInitTwiddles_64fc(4, zvksFftSinTable1024_64f, 10, reinterpret_cast<uint8_t*>(table.data()));
+  const double c = table[6 + 2];
+  EXPECT_EQ(c, zvksFftSinTable1024_64f[128]);
+  EXPECT_EQ(table[6 + 3], 0.0 - c);
+  const double re = -0.7312715117751976, im = 0.6948674738744653;
+  ASSERT_NE((re + im) * c, re * c + im * c);
+  zvks_test::Guarded<double> data(std::vector<double>(32, 0.0), 8);
+  data.assign([&] {
+    std::vector<double> v(32, 0.0);
+    v[10] = re;
+    v[11] = im;
+    return v;
+  }());
+  n8_ownzvks_cFftFwd_64fc(reinterpret_cast<Zvks64fc*>(data.data()), 16, table.data());
+  EXPECT_EQ(data.at(2), (-re - im) * c);
+  EXPECT_EQ(data.at(3), (re - im) * c);
+  EXPECT_TRUE(data.guardsIntact());
+}
+
 uint32_t reverseBits(uint32_t x, int bits) {
   uint32_t r = 0;
   for (int b = 0; b < bits; ++b) r |= ((x >> b) & 1u) << (bits - 1 - b);
