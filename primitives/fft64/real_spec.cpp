@@ -14,15 +14,13 @@ namespace {
 constexpr int kStaticSineOrder = 10;
 constexpr int kHeaderSpecBytes = 168;    // header with its alignment room: the whole spec of the smallest orders
 constexpr int kSpecOverheadBytes = 192;  // header, its alignment room and the step to the first 32-byte boundary
-// Orders whose transforms this build serves: the fixed-size real kernels, the 32-point complex kernel with the
-// split step, the mid-order road and, on the levels whose large path is built, the large plan.
+// Orders whose transforms this build serves: the fixed-size real kernels, the fixed-size complex kernels with the
+// split step, the mid-order road and the large plan.
 constexpr int kLastServedOrder = kRealFft64f.midToOrder;
-constexpr int kComplexKernelOrder = 6;
-constexpr bool kLargePathBuilt = kLevel != zvks::Level::e9;
 // The n8 level's mid-order kernels need no work area, and its large plan none at the unsplit order.
 constexpr bool kMidOrderWork = kLevel != zvks::Level::n8;
 
-bool large(int order) { return kLargePathBuilt && order >= kLargeFromOrder64f; }
+bool large(int order) { return order >= kLargeFromOrder64f; }
 bool sub8(int order) { return order > kRealFft64f.midToOrder && order <= kRealFft64f.sub8ToOrder; }
 
 constexpr int r32(int64_t bytes) { return static_cast<int>((bytes + 31) & ~int64_t{31}); }
@@ -38,8 +36,7 @@ bool validFlag(int flag) {
 
 bool served(int order) {
   return order <= kRealFft64f.lastFixedRealOrder || (order >= kRealFft64f.midFromOrder && order <= kLastServedOrder) ||
-         (order == kComplexKernelOrder && kRealFft64f.midFromOrder == kComplexKernelOrder + 1) || sub8(order) ||
-         large(order);
+         (order >= kRealFft64f.splitFromOrder && order < kRealFft64f.midFromOrder) || sub8(order) || large(order);
 }
 
 // Bytes of one split twiddle table of a real order.

@@ -1,5 +1,6 @@
 // small_kernel_tables.cpp: the two tables from which the inner drivers take their fixed-size kernels, one block
 // of rows for each processor slot.
+#include "fft64/avx_complex_small_kernels.h"
 #include "fft64/small_kernels.h"
 
 static_assert(sizeof(ZvksFftSmallKernelTable_64f) == 122 * sizeof(void*), "122 entries in five blocks");
@@ -54,29 +55,26 @@ static_assert(sizeof(ZvksFftSmallKernelTable_64f) == 122 * sizeof(void*), "122 e
                           ownzvksFftSmall_64fc_Order0_Scaled, n8_ownzvksFftSmall_64fc_Order1_Scaled)   \
   }
 
-// Slot 5 shares only the plain 1-point kernels. Its complex kernels of 8 and 16 points are the base ones until
-// the slot has its own, and it has no 64-point kernel yet: no driver of the slot selects those entries today.
-#define ZVKS_SLOT5_BLOCK(Dir)                                                                                   \
-  {                                                                                                             \
-    {                                                                                                           \
-        ownzvksFftSmall_64f_Order0,           e9_ownzvksFftSmall_64f_Order1,                                    \
-        e9_ownzvksFft##Dir##Small_64f_Order2, e9_ownzvksFft##Dir##Small_64f_Order3,                             \
-        e9_ownzvksFft##Dir##Small_64f_Order4, e9_ownzvksFft##Dir##Small_64f_Order5},                            \
-        {e9_ownzvksFftSmall_64f_Order0_Scaled,        e9_ownzvksFftSmall_64f_Order1_Scaled,                     \
-         e9_ownzvksFft##Dir##Small_64f_Order2_Scaled, e9_ownzvksFft##Dir##Small_64f_Order3_Scaled,              \
-         e9_ownzvksFft##Dir##Small_64f_Order4_Scaled, e9_ownzvksFft##Dir##Small_64f_Order5_Scaled},             \
-        {ownzvksFftSmall_64fc_Order0,                                                                           \
-         e9_ownzvksFftSmall_64fc_Order1,                                                                        \
-         e9_ownzvksFft##Dir##Small_64fc_Order2,                                                                 \
-         base_ownzvksFft##Dir##Small_64fc_Order3,                                                               \
-         base_ownzvksFft##Dir##Small_64fc_Order4,                                                               \
-         e9_ownzvksFft##Dir##Small_64fc_Order5,                                                                 \
-         nullptr},                                                                                              \
-    {                                                                                                           \
-      e9_ownzvksFftSmall_64fc_Order0_Scaled, e9_ownzvksFftSmall_64fc_Order1_Scaled,                             \
-          e9_ownzvksFft##Dir##Small_64fc_Order2_Scaled, base_ownzvksFft##Dir##Small_64fc_Order3_Scaled,         \
-          base_ownzvksFft##Dir##Small_64fc_Order4_Scaled, e9_ownzvksFft##Dir##Small_64fc_Order5_Scaled, nullptr \
-    }                                                                                                           \
+// Slot 5 shares only the plain 1-point kernels, and reaches 64 complex points.
+#define ZVKS_SLOT5_BLOCK(Dir)                                                                         \
+  {                                                                                                   \
+    {                                                                                                 \
+        ownzvksFftSmall_64f_Order0,           e9_ownzvksFftSmall_64f_Order1,                          \
+        e9_ownzvksFft##Dir##Small_64f_Order2, e9_ownzvksFft##Dir##Small_64f_Order3,                   \
+        e9_ownzvksFft##Dir##Small_64f_Order4, e9_ownzvksFft##Dir##Small_64f_Order5},                  \
+        {e9_ownzvksFftSmall_64f_Order0_Scaled,        e9_ownzvksFftSmall_64f_Order1_Scaled,           \
+         e9_ownzvksFft##Dir##Small_64f_Order2_Scaled, e9_ownzvksFft##Dir##Small_64f_Order3_Scaled,    \
+         e9_ownzvksFft##Dir##Small_64f_Order4_Scaled, e9_ownzvksFft##Dir##Small_64f_Order5_Scaled},   \
+        {ownzvksFftSmall_64fc_Order0,           e9_ownzvksFftSmall_64fc_Order1,                       \
+         e9_ownzvksFft##Dir##Small_64fc_Order2, e9_ownzvksFft##Dir##Small_64fc_Order3,                \
+         e9_ownzvksFft##Dir##Small_64fc_Order4, e9_ownzvksFft##Dir##Small_64fc_Order5,                \
+         e9_ownzvksFft##Dir##Small_64fc_Order6},                                                      \
+    {                                                                                                 \
+      e9_ownzvksFftSmall_64fc_Order0_Scaled, e9_ownzvksFftSmall_64fc_Order1_Scaled,                   \
+          e9_ownzvksFft##Dir##Small_64fc_Order2_Scaled, e9_ownzvksFft##Dir##Small_64fc_Order3_Scaled, \
+          e9_ownzvksFft##Dir##Small_64fc_Order4_Scaled, e9_ownzvksFft##Dir##Small_64fc_Order5_Scaled, \
+          e9_ownzvksFft##Dir##Small_64fc_Order6_Scaled                                                \
+    }                                                                                                 \
   }
 
 #define ZVKS_TABLE(Dir)                                                                                             \
