@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <thread>
 #include <vector>
@@ -169,8 +170,8 @@ TEST(Slot3, OuterPassesJoinBlocksIntoTheWholeTransform) {
   for (Cld& v : x) v = {dist(rng), dist(rng)};
   std::vector<double> twiddles(2 * (kN / 4));
   for (int k = 0; k < kN / 4; ++k) {
-    twiddles[2 * k] = std::cos(2 * M_PI * k / kN);
-    twiddles[2 * k + 1] = -std::sin(2 * M_PI * k / kN);
+    twiddles[2 * k] = std::cos(2 * std::numbers::pi * k / kN);
+    twiddles[2 * k + 1] = -std::sin(2 * std::numbers::pi * k / kN);
   }
   for (const int sign : {-1, 1}) {
     std::vector<double> blocks(2 * kN);
