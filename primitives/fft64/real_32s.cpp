@@ -49,6 +49,20 @@ int32_t towardZero(double x, double factor) {
   for (int i = 0; i < n; ++i) store<int32_t>(dst + i, towardZero(load<double>(src + i), factor));
 }
 
+// The n8 level allocates with its own copies of the allocator.
+void* allocate(int bytes) {
+  if constexpr (kLevel == zvks::Level::n8)
+    return n8_zvksMalloc_8u(bytes);
+  else
+    return base_zvksMalloc_8u(bytes);
+}
+void release(void* p) {
+  if constexpr (kLevel == zvks::Level::n8)
+    n8_zvksFree(p);
+  else
+    base_zvksFree(p);
+}
+
 // The shared body of both directions.
 template <typename Inner>
 ZvksStatus transform(const int32_t* src, int32_t* dst, const ZvksFftSpecReal_32s* spec, int scaleFactor,
@@ -62,7 +76,7 @@ ZvksStatus transform(const int32_t* src, int32_t* dst, const ZvksFftSpecReal_32s
   if (workBuffer != nullptr) {
     block = alignUp(workBuffer, 32);
   } else {
-    block = static_cast<uint8_t*>(base_zvksMalloc_8u(spec->workBytes));
+    block = static_cast<uint8_t*>(allocate(spec->workBytes));
     if (block == nullptr) return zvksStsNoMemoryErr;
     owned = true;
   }
@@ -70,7 +84,7 @@ ZvksStatus transform(const int32_t* src, int32_t* dst, const ZvksFftSpecReal_32s
   ZVKS_VARIANT(ownzvksFftConvert_32s64f)(src, values, n);
   const ZvksStatus status = inner(values, values, spec->pInnerSpec, block + 8 * static_cast<size_t>(n));
   if (status == zvksStsOk) ZVKS_VARIANT(ownzvksFftConvert_64f32s_Sfs)(values, dst, n, kRoundToNearestEven, scaleFactor);
-  if (owned) base_zvksFree(block);
+  if (owned) release(block);
   return status;
 }
 
