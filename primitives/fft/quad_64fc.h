@@ -7,6 +7,8 @@
 // changes no bit, since those passes never reach across a chunk and every group reads its run from the start.
 #pragma once
 
+#include <immintrin.h>
+
 #include <cstdint>
 
 #include "common/memory.h"
@@ -20,7 +22,45 @@
 
 namespace ZVKS_NS::fft {
 
-// Four doubles as two halves; the instructions that carry them out are the compiler's choice.
+#ifdef __AVX__
+// Four doubles in one 256-bit register: the AVX level, the only one that builds these kernels for running.
+struct F64x4 {
+  __m256d v;
+};
+inline F64x4 operator+(F64x4 a, F64x4 b) { return {_mm256_add_pd(a.v, b.v)}; }
+inline F64x4 operator-(F64x4 a, F64x4 b) { return {_mm256_sub_pd(a.v, b.v)}; }
+inline F64x4 operator*(F64x4 a, F64x4 b) { return {_mm256_mul_pd(a.v, b.v)}; }
+
+template <>
+struct VecOf<double, 4> {
+  using type = F64x4;
+};
+
+template <>
+struct Io<double, 4> {
+  using L = Lanes<double, 4>;
+  // A unit of the quad-split layout: four real parts, then four imaginary parts.
+  static L split(const double* p) { return {{_mm256_loadu_pd(p)}, {_mm256_loadu_pd(p + 4)}}; }
+  static void storeSplit(double* p, L z) {
+    _mm256_storeu_pd(p, z.re.v);
+    _mm256_storeu_pd(p + 4, z.im.v);
+  }
+  static L interleaved(const double* p) {
+    const __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4);
+    const __m256d lo = _mm256_permute2f128_pd(a, b, 0x20), hi = _mm256_permute2f128_pd(a, b, 0x31);
+    return {{_mm256_unpacklo_pd(lo, hi)}, {_mm256_unpackhi_pd(lo, hi)}};
+  }
+  static void storeInterleaved(double* p, L z) {
+    const __m256d lo = _mm256_unpacklo_pd(z.re.v, z.im.v), hi = _mm256_unpackhi_pd(z.re.v, z.im.v);
+    _mm256_storeu_pd(p, _mm256_permute2f128_pd(lo, hi, 0x20));
+    _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+  }
+  static F64x4 splat(double x) { return {_mm256_set1_pd(x)}; }
+  static F64x4 run(const double* p) { return {_mm256_loadu_pd(p)}; }
+  static void storeRun(double* p, F64x4 x) { _mm256_storeu_pd(p, x.v); }
+};
+#else
+// Four doubles as two halves on the levels below AVX, whose copies of these kernels no dispatch slot runs.
 struct F64x4 {
   simd::F64x2 lo, hi;
 };
@@ -37,7 +77,6 @@ template <>
 struct Io<double, 4> {
   using L = Lanes<double, 4>;
   using Pair = Io<double, 2>;
-  // A unit of the quad-split layout: four real parts, then four imaginary parts.
   static L split(const double* p) {
     return {{simd::loadF64x2(p), simd::loadF64x2(p + 2)}, {simd::loadF64x2(p + 4), simd::loadF64x2(p + 6)}};
   }
@@ -62,6 +101,7 @@ struct Io<double, 4> {
     simd::store(p + 2, x.hi);
   }
 };
+#endif
 
 // Points of the chunks that the first passes of a large transform keep to.
 inline constexpr int64_t kQuadChunkPoints = 1024;
