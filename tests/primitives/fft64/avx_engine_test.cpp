@@ -459,4 +459,34 @@ TEST(AvxLarge64fc, RecursionLeavesTheLevelsTransformInQuadSplitUnits) {
   }
 }
 
+TEST(AvxScale64f, OwnLoopAndStreamingZeroFill) {
+  if (!avxRunnable()) GTEST_SKIP() << "no AVX";
+  const double nan = std::nan("");
+  EXPECT_EQ(e9_ownzvksMulCInplace_64f(2.0, nullptr, 1), zvksStsNullPointerErr);
+  EXPECT_EQ(e9_ownzvksFftZero_64f(nullptr, 0), zvksStsNullPointerErr);
+  std::vector<double> v = {nan, 3.0};
+  EXPECT_EQ(e9_ownzvksMulCInplace_64f(2.0, v.data(), 0), zvksStsLengthErr);
+  EXPECT_EQ(e9_ownzvksMulCInplace_64f(1.0, v.data(), 2), zvksStsOk);
+  EXPECT_TRUE(std::isnan(v[0]));
+  EXPECT_EQ(e9_ownzvksMulCInplace_64f(-0.0, v.data(), 2), zvksStsOk);  // a zero factor erases even a NaN
+  EXPECT_EQ(std::bit_cast<uint64_t>(v[0]), 0u);
+  for (int n : {1, 3, 4, 5, 13})
+    for (size_t offset : {0, 8, 3}) {
+      std::vector<double> x(n);
+      for (int i = 0; i < n; ++i) x[i] = 1.0 / (i + 3);
+      zvks_test::Guarded<double> g(x, offset);
+      EXPECT_EQ(e9_ownzvksMulCInplace_64f(1.0 / 3.0, g.data(), n), zvksStsOk);
+      for (int i = 0; i < n; ++i) EXPECT_EQ(g.at(i), x[i] * (1.0 / 3.0)) << n << " " << offset;
+      EXPECT_TRUE(g.guardsIntact());
+    }
+  // Below and above 0x200000 bytes, where the fill streams.
+  for (size_t n : {size_t{1000}, size_t{0x200000 / 8 + 3}}) {
+    zvks_test::Guarded<double> g(std::vector<double>(n, -1.0), 8);
+    EXPECT_EQ(e9_ownzvksFftZero_64f(g.data(), static_cast<int>(n)), zvksStsOk);
+    EXPECT_EQ(g.values(), std::vector<double>(n, 0.0));
+    EXPECT_EQ(std::bit_cast<uint64_t>(g.at(n - 1)), 0u);
+    EXPECT_TRUE(g.guardsIntact());
+  }
+}
+
 }  // namespace
