@@ -133,19 +133,18 @@ TEST(Slot3, IndependentOfPlacementAndThreads) {
 // Out of place the tiled permutation reads the source tile by tile up to complex order 20 (real order 20 above)
 // and copies first from 21: the source stays as it was and the in-place bits come out.
 TEST(Slot3, OutOfPlaceCopiesFirstFromComplexOrder21) {
-  for (int order : {22}) {
-    const size_t n = size_t{1} << order;
-    std::mt19937 rng(order);
-    std::uniform_real_distribution<double> dist(-1, 1);
-    std::vector<double> x(n);
-    for (double& v : x) v = dist(rng);
-    const Slot3Spec spec(order, zvksFftNoDiv);
-    std::vector<double> src(x), y(n), z(x);
-    ASSERT_EQ(n8_ownzvksFftFwdReal_64f(src.data(), y.data(), spec.s, nullptr), zvksStsOk);
-    EXPECT_EQ(src, x) << order;
-    ASSERT_EQ(n8_ownzvksFftFwdReal_64f(z.data(), z.data(), spec.s, nullptr), zvksStsOk);
-    EXPECT_EQ(z, y) << order;
-  }
+  constexpr int kOrder = 22;
+  const size_t n = size_t{1} << kOrder;
+  std::mt19937 rng(kOrder);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  std::vector<double> x(n);
+  for (double& v : x) v = dist(rng);
+  const Slot3Spec spec(kOrder, zvksFftNoDiv);
+  std::vector<double> src(x), y(n), z(x);
+  ASSERT_EQ(n8_ownzvksFftFwdReal_64f(src.data(), y.data(), spec.s, nullptr), zvksStsOk);
+  EXPECT_EQ(src, x);
+  ASSERT_EQ(n8_ownzvksFftFwdReal_64f(z.data(), z.data(), spec.s, nullptr), zvksStsOk);
+  EXPECT_EQ(z, y);
 }
 
 // The eighth turns of the kernels are summed first, ((re + im) c, (im - re) c), with c from the table: a value whose
