@@ -108,22 +108,32 @@ void firstEightQuad64fc(const Lanes<double, 1> (&x)[8], Lanes<double, 1> (&y)[8]
   }
 }
 
-// The reordering first pass into quad-split units: block b of R points takes x[s + l n/R], s = (entry R b / 4 of
-// the bit-reversal table) / 2, and lands at elements R b .. R b + R - 1.
+// The reordering first pass into quad-split units, reading only every fourth entry of the bit-reversal table:
+// step i starts at j = 2 rev'(i) (entry 4i; rev' over log2 n - 4 bits) and takes the groups that start at
+// elements 2j .. 2j + 3 (radix 4) or j, j + 1 (radix 8). Group r takes x[r + l n/R] and lands at the R elements
+// from R rev(r), rev over log2(n/R) bits.
 template <Dir D, int R>
 void firstPassGatherQuad64fc(const double* x, double* w, int64_t n, const int32_t* bitRev) {
   const int64_t stride = n / R;
-  for (int64_t b = 0; b < n / R; ++b) {
-    const int64_t s = b == 0 ? 0 : bitRev[b * (R / 4)] / 2;
-    Lanes<double, 1> in[R], out[R];
-    if constexpr (R == 4) {
-      for (int k = 0; k < 4; ++k) in[k] = loadElement64fc(x, s + residueOf<4>(k) * stride);
-      butterfly4<D>(in, out);
-    } else {
-      for (int l = 0; l < 8; ++l) in[l] = loadElement64fc(x, s + l * stride);
-      firstEightQuad64fc<D>(in, out);
+  constexpr int kGroups = R == 4 ? 4 : 2;
+  // Where group j + l of step i lands, in elements past R i (radix 4) or 8 i (radix 8).
+  const int64_t landing[4] = {0, n / 2, n / 4, 3 * n / 4};
+  for (int64_t i = 0; i < n / 16; ++i) {
+    const int64_t entry = i == 0 ? 0 : bitRev[4 * i];
+    const int64_t first = R == 4 ? 2 * entry : entry;
+    for (int l = 0; l < kGroups; ++l) {
+      const int64_t r = first + l;
+      Lanes<double, 1> in[R], out[R];
+      if constexpr (R == 4) {
+        for (int k = 0; k < 4; ++k) in[k] = loadElement64fc(x, r + residueOf<4>(k) * stride);
+        butterfly4<D>(in, out);
+      } else {
+        for (int k = 0; k < 8; ++k) in[k] = loadElement64fc(x, r + k * stride);
+        firstEightQuad64fc<D>(in, out);
+      }
+      const int64_t at = (R == 4 ? 4 : 8) * i + landing[l];
+      for (int k = 0; k < R; ++k) storeQuadSplit64fc(w, at + k, out[k]);
     }
-    for (int k = 0; k < R; ++k) storeQuadSplit64fc(w, R * b + k, out[k]);
   }
 }
 

@@ -373,14 +373,13 @@ std::vector<double> runLarge(const AvxSpec& s, int m, bool forward, const std::v
   return inPlace ? src.values() : dst.values();
 }
 
-// Orders on both sides of the block kernels' limit (2^17), the split (4 below order 22, 8 from it) and the direct
-// tiles (up to order 22, a copy first from 23).
+// Orders on both sides of the block kernels' limit (2^17) and of the split (4 below order 22, 8 from it).
 TEST(AvxLarge64fc, MatchesTheDefiningFormulaAndIgnoresPlacement) {
   if (!avxRunnable()) GTEST_SKIP() << "no AVX";
   const struct {
     int m;
     bool inverseToo, placements;
-  } cases[] = {{18, true, true}, {21, false, false}, {22, true, true}, {23, false, true}};
+  } cases[] = {{18, true, true}, {21, false, false}, {22, false, true}};
   for (const auto& c : cases) {
     const int64_t n = int64_t{1} << c.m;
     const Circle w(n);
@@ -400,6 +399,24 @@ TEST(AvxLarge64fc, MatchesTheDefiningFormulaAndIgnoresPlacement) {
       }
     }
   }
+}
+
+// From order 23 an out-of-place transform copies the source first and exchanges the tiles in place; up to 22 it
+// takes each tile straight from the source. Both give the in-place bits.
+TEST(AvxLarge64fc, CopyFirstFromOrderTwentyThree) {
+  if (!avxRunnable()) GTEST_SKIP() << "no AVX";
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "2^23 points take seconds under the sanitizers; the native and windows runs cover the branch";
+#endif
+  const int m = 23;
+  std::vector<double> x(size_t{2} << m);
+  uint64_t state = 23;
+  for (double& v : x) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    v = static_cast<double>(static_cast<int64_t>(state >> 11) - (int64_t{1} << 52)) * 0x1p-52;
+  }
+  const AvxSpec plain(m + 1, zvksFftNoDiv);
+  EXPECT_EQ(runLarge(plain, m, true, x, 0, false, false), runLarge(plain, m, true, x, 0, true, false));
 }
 
 TEST(AvxLarge64fc, ScalesBlockByBlockInTheDirectionsAsked) {

@@ -411,6 +411,22 @@ TEST(RealFft32s, AvxSlotOnEveryRoad) {
   EXPECT_EQ(s, 67904);
   EXPECT_EQ(i, 8288);
   EXPECT_EQ(w, 65616);
+  // Errors in their order, as on the other slots.
+  EXPECT_EQ(zvksFftGetSizeReal_32s(31, 3, 0, nullptr, nullptr, nullptr), zvksStsOrderErr);
+  EXPECT_EQ(zvksFftGetSizeReal_32s(12, 3, 0, &s, nullptr, &w), zvksStsNullPointerErr);
+  EXPECT_EQ(zvksFftGetSizeReal_32s(20, 3, 0, &s, &i, &w), zvksStsFlagErr);
+  EXPECT_EQ(zvksFftGetSizeReal_32s(28, 2, 0, &s, &i, &w), zvksStsOrderErr);
+  std::vector<uint8_t> specBuffer(80000), initBuffer(9000);
+  ZvksFftSpecReal_32s* failed = nullptr;
+  EXPECT_EQ(zvksFftInitReal_32s(&failed, 12, 3, 0, specBuffer.data(), initBuffer.data()), zvksStsFlagErr);
+  EXPECT_EQ(zvksFftInitReal_32s(&failed, 12, 2, 0, specBuffer.data(), nullptr), zvksStsNullPointerErr);
+  EXPECT_EQ(failed, nullptr);
+  std::vector<int32_t> in(4096, 1), out(4096, 7);
+  const auto* unbuilt = reinterpret_cast<const ZvksFftSpecReal_32s*>(
+      specBuffer.data() + (32 - reinterpret_cast<uintptr_t>(specBuffer.data()) % 32) % 32);
+  EXPECT_EQ(zvksFftFwdReal_32s_Sfs(in.data(), out.data(), unbuilt, 0, nullptr), zvksStsContextErr);
+  EXPECT_EQ(zvksFftInvReal_32s_Sfs(nullptr, out.data(), nullptr, 0, nullptr), zvksStsNullPointerErr);
+  EXPECT_EQ(out, std::vector<int32_t>(4096, 7));
   std::mt19937 rng(55);
   std::uniform_int_distribution<int32_t> dist(-(1 << 28), 1 << 28);
   for (int order : {0, 3, 4, 5, 6, 7, 8, 11, 12, 18, 19}) {
