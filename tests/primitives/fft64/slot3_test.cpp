@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "fft32/internal.h"
+#include "fft32/large_plan.h"
 #include "fft64/internal.h"
 #include "reference.h"
 #include "support/guarded.h"
@@ -126,6 +128,39 @@ TEST(Slot3, IndependentOfPlacementAndThreads) {
       two.join();
       EXPECT_EQ(a, y);
       EXPECT_EQ(b, y);
+    }
+  }
+}
+
+// Below the orders that the drivers hand them, the kernels on data that the swap list has reversed: 4 points are
+// one radix-4 step (no table read), 16 the span-4 pass, 32 the radix-2 pass.
+TEST(Slot3, KernelsOfTheSmallestOrders) {
+  std::mt19937 rng(4);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  for (int m : {2, 4, 5}) {
+    const int n = 1 << m;
+    std::vector<int32_t> list(n / 4 + 8);
+    n8_ownzvksFftInitBitRevSwap(m, list.data());
+    std::vector<double> table(6 * (n / 4 + 1) + 8);
+    n8_ownzvksFftInitTwiddles_64fc(m, zvksFftSinTable1024_64f, 10, reinterpret_cast<uint8_t*>(table.data()));
+    std::vector<double> x(2 * n);
+    for (double& v : x) v = dist(rng);
+    std::vector<Cld> z(n);
+    for (int j = 0; j < n; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
+    for (const int sign : {-1, 1}) {
+      const std::vector<Cld> y = fft64_test::dft(z, sign);
+      std::vector<long double> want(2 * n);
+      for (int k = 0; k < n; ++k) {
+        want[2 * k] = y[k].real();
+        want[2 * k + 1] = y[k].imag();
+      }
+      zvks_test::Guarded<double> data(2 * n, 8);
+      n8_ownzvksFftBitRev_64fc(reinterpret_cast<const Zvks64fc*>(x.data()), reinterpret_cast<Zvks64fc*>(data.data()), n,
+                               list.data());
+      (sign < 0 ? n8_ownzvks_cFftFwd_64fc : n8_ownzvks_cFftInv_64fc)(reinterpret_cast<Zvks64fc*>(data.data()), n,
+                                                                     table.data());
+      EXPECT_LE(fft64_test::relativeL2(data.values(), want), 2.0L * m * 0x1p-53L) << m << " " << sign;
+      EXPECT_TRUE(data.guardsIntact());
     }
   }
 }
