@@ -139,12 +139,10 @@ void unsplit(const ZvksFftSpecReal_64f* spec, Zvks64fc* data, int m) {
   block<D>(spec, data + half, half);
   block<D>(spec, data, half);
   const auto* outer = reinterpret_cast<const Zvks64fc*>(spec->pTwiddlesOuter);
-  if constexpr (D == Dir::forward)
-    ZVKS_VARIANT(ownzvks_cFftFwdOuterPasses_64fc)
-    (data, static_cast<int>(n), static_cast<int>(half), outer, 1, kOuterStripDoubles);
-  else
-    ZVKS_VARIANT(ownzvks_cFftInvOuterPasses_64fc)
-    (data, static_cast<int>(n), static_cast<int>(half), outer, 0, kOuterStripDoubles);
+  const auto passes =
+      D == Dir::forward ? ZVKS_VARIANT(ownzvks_cFftFwdOuterPasses_64fc) : ZVKS_VARIANT(ownzvks_cFftInvOuterPasses_64fc);
+  const int direction = D == Dir::forward ? 1 : 0;  // not read by the passes
+  passes(data, static_cast<int>(n), static_cast<int>(half), outer, direction, kOuterStripDoubles);
 }
 
 template <Dir D>

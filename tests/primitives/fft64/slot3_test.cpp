@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "fft32/internal.h"
+#include "fft32/large_plan.h"
 #include "fft64/internal.h"
 #include "reference.h"
 #include "support/guarded.h"
@@ -128,6 +130,56 @@ TEST(Slot3, IndependentOfPlacementAndThreads) {
       EXPECT_EQ(b, y);
     }
   }
+}
+
+// Below the orders that the drivers hand them, the kernels on data that the swap list has reversed: 4 points are
+// one radix-4 step (no table read), 16 the span-4 pass, 32 the radix-2 pass.
+TEST(Slot3, KernelsOfTheSmallestOrders) {
+  std::mt19937 rng(4);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  for (int m : {2, 4, 5}) {
+    const int n = 1 << m;
+    std::vector<int32_t> list(n / 4 + 8);
+    n8_ownzvksFftInitBitRevSwap(m, list.data());
+    std::vector<double> table(6 * (n / 4 + 1) + 8);
+    n8_ownzvksFftInitTwiddles_64fc(m, zvksFftSinTable1024_64f, 10, reinterpret_cast<uint8_t*>(table.data()));
+    std::vector<double> x(2 * n);
+    for (double& v : x) v = dist(rng);
+    std::vector<Cld> z(n);
+    for (int j = 0; j < n; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
+    for (const int sign : {-1, 1}) {
+      const std::vector<Cld> y = fft64_test::dft(z, sign);
+      std::vector<long double> want(2 * n);
+      for (int k = 0; k < n; ++k) {
+        want[2 * k] = y[k].real();
+        want[2 * k + 1] = y[k].imag();
+      }
+      zvks_test::Guarded<double> data(2 * n, 8);
+      n8_ownzvksFftBitRev_64fc(reinterpret_cast<const Zvks64fc*>(x.data()), reinterpret_cast<Zvks64fc*>(data.data()), n,
+                               list.data());
+      (sign < 0 ? n8_ownzvks_cFftFwd_64fc : n8_ownzvks_cFftInv_64fc)(reinterpret_cast<Zvks64fc*>(data.data()), n,
+                                                                     table.data());
+      EXPECT_LE(fft64_test::relativeL2(data.values(), want), 2.0L * m * 0x1p-53L) << m << " " << sign;
+      EXPECT_TRUE(data.guardsIntact());
+    }
+  }
+}
+
+// Out of place the tiled permutation reads the source tile by tile up to complex order 20 (real order 20 above)
+// and copies first from 21: the source stays as it was and the in-place bits come out.
+TEST(Slot3, OutOfPlaceCopiesFirstFromComplexOrder21) {
+  constexpr int kOrder = 22;
+  const size_t n = size_t{1} << kOrder;
+  std::mt19937 rng(kOrder);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  std::vector<double> x(n);
+  for (double& v : x) v = dist(rng);
+  const Slot3Spec spec(kOrder, zvksFftNoDiv);
+  std::vector<double> src(x), y(n), z(x);
+  ASSERT_EQ(n8_ownzvksFftFwdReal_64f(src.data(), y.data(), spec.s, nullptr), zvksStsOk);
+  EXPECT_EQ(src, x);
+  ASSERT_EQ(n8_ownzvksFftFwdReal_64f(z.data(), z.data(), spec.s, nullptr), zvksStsOk);
+  EXPECT_EQ(z, y);
 }
 
 // The eighth turns of the kernels are summed first, ((re + im) c, (im - re) c), with c from the table: a value whose
