@@ -6,10 +6,10 @@
 // quarter step (a factor).
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 
 #include "aac/dispatch_rows.h"
+#include "common/constexpr_math.h"
 #include "common/memory.h"
 
 namespace ZVKS_NS {
@@ -31,14 +31,15 @@ struct PowerEntry {
 constexpr std::array<PowerEntry, 256> kPower = [] {
   std::array<PowerEntry, 256> t{};
   for (int j = 128; j < 256; ++j)
-    t[j] = {int32_t(std::floor(std::pow(j / 256.0, 0.75) * 65536.0 + 0.5)), int32_t(std::floor(4194304.0 / j + 0.5))};
+    t[j] = {int32_t(cxmath::floor(cxmath::pow(j / 256.0, 0.75) * 65536.0 + 0.5)),
+            int32_t(cxmath::floor(4194304.0 / j + 0.5))};
   return t;
 }();
 
 // Entry i: 2^14 (1 + (i + 1/2)/2^15)^(3/4) rounded up, the entries that deviate from it by one unit listed.
 constexpr std::array<int32_t, 256> kInterpolation = [] {
   std::array<int32_t, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = int32_t(std::ceil(16384.0 * std::pow(1.0 + (i + 0.5) / 32768.0, 0.75)));
+  for (int i = 0; i < 256; ++i) t[i] = int32_t(cxmath::ceil(16384.0 * cxmath::pow(1.0 + (i + 0.5) / 32768.0, 0.75)));
   constexpr int32_t kFirst[8] = {16385, 16385, 16385, 16386, 16386, 16387, 16387, 16387};
   constexpr int32_t kLast[8] = {16478, 16478, 16478, 16479, 16479, 16480, 16480, 16480};
   for (int i = 0; i < 8; ++i) {
