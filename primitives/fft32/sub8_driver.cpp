@@ -39,6 +39,7 @@ extern "C" void ZVKS_VARIANT(zvks_cFftFwd_MT_32fc)(const ZvksFftSpecReal_32f* sp
     ZVKS_VARIANT(ownzvks_cFftFwdRadix8Final_32fc)(spectra, dst, static_cast<uint64_t>(n), n, spec->finalTwiddles);
     return;
   }
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): read by the num_threads clauses, which the analyzer skips.
   const int team = ownzvksGetNumThreads() < 2 ? ownzvksGetNumThreads() : 2;
   int threads = 1;
   int64_t chunk = 0, rest = 0;
