@@ -23,10 +23,21 @@ constexpr int kLtpSideBits = 15;  // 11 lag bits, 3 coefficient bits, the presen
 
 int lengthBitsOf(const AaczencChannelStream* ch) { return ch->windowSequence == kEightShort ? 3 : 5; }
 
+// The cheapest of a band's twelve costs and the lowest codebook that has it. Twelve values are too few to pay for
+// a library call with its checks, and this runs once per band and pass of the rate loop.
+int32_t cheapest(const int32_t* row, int32_t* code) {
+  int32_t best = row[0], at = 0;
+  for (int c = 1; c < kBooks; ++c) {
+    if (row[c] < best) best = row[c], at = c;
+  }
+  *code = at;
+  return best;
+}
+
 // Cheapest end of the path and the codebooks walked back from it.
 int32_t walkBack(const int32_t* costs, const int32_t* predecessors, int bands, uint16_t* books) {
-  int32_t total = 0, code = 0;
-  zvksMinIndex_32s(costs + (bands - 1) * kBooks, kBooks, &total, &code);
+  int32_t code = 0;
+  const int32_t total = cheapest(costs + (bands - 1) * kBooks, &code);
   books[bands - 1] = uint16_t(code);
   for (int b = bands - 2; b >= 0; --b) {
     code = predecessors[(b + 1) * kBooks + code];
@@ -71,9 +82,8 @@ extern "C" void aaczencSelectSections(int32_t* costs, int32_t* predecessors, int
     const int32_t* before = costs + (i - 1) * kBooks;
     int32_t* row = costs + i * kBooks;
     int32_t* pred = predecessors + i * kBooks;
-    int32_t best = 0, bestCode = 0;
-    zvksMinIndex_32s(before, kBooks, &best, &bestCode);
-    const int32_t newSection = best + open;
+    int32_t bestCode = 0;
+    const int32_t newSection = cheapest(before, &bestCode) + open;
     for (int c = 0; c < kBooks; ++c) {
       const int32_t prev = before[c];
       if (prev > newSection) {
