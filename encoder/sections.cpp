@@ -48,29 +48,80 @@ int32_t walkBack(const int32_t* costs, const int32_t* predecessors, int bands, u
 
 }  // namespace
 
-extern "C" void aaczencCountBandBits(const AaczencChannelStream* channel, const int16_t* magnitudes,
-                                     const int16_t* values, const int32_t* offsets, int32_t* bits) {
+namespace {
+
+// The bits of one band's values under every codebook.
+void countBand(const AaczencChannelStream* channel, const int16_t* magnitudes, const int16_t* values, int32_t start,
+               int32_t width, int32_t* cost) {
   alignas(16) int16_t keys[kFrameLength / 2];
+  std::fill_n(cost, kBooks, kCannotCode);
+  int16_t m = 0;
+  zvksMax_16s(magnitudes + start, width, &m);
+  if (m == 0) cost[0] = 0;
+  if (m > kLargestEscapeFree) m = kLargestEscapeFree + 1;
+  for (int group = kFirstGroup[m]; group >= 0; --group) {
+    if (group == 0) {
+      zvksHuffCountEscape_16s(values + start, width, &cost[kEscapeBook],
+                              static_cast<const ZvksVlcSpec_32s*>(channel->codeTableSpecs[kEscapeBook]));
+      continue;
+    }
+    const int first = kGroupBooks[group][0];
+    const int count = packKeys(values + start, width, kBookPacking[first], keys);
+    for (int book : kGroupBooks[group])
+      zvksVlcCount_16s(keys, count, &cost[book], static_cast<const ZvksVlcSpec_32s*>(channel->codeTableSpecs[book]));
+  }
+}
+
+constexpr int kZeroUnit = 4;  // every band width is a multiple of four lines
+
+// A silent band costs, under every codebook, one silent unit of four lines per four lines: each codebook codes
+// zeros with the same codeword for each of its tuples, and no escape follows a zero. Counted once, on first need.
+struct SilentUnit {
+  bool counted = false;
+  int32_t cost[kBooks];
+};
+
+bool isSilent(const int16_t* values, int32_t start, int32_t width) {
+  for (int32_t k = start; k < start + width; ++k) {
+    if (values[k] != 0) return false;
+  }
+  return true;
+}
+
+// The bit table of one group: each band's row from the memo where the band's values are those the memo counted,
+// by the silent unit where they are all zero, else counted.
+void countGroupBits(const AaczencChannelStream* channel, const int16_t* magnitudes, const int16_t* values,
+                    const int32_t* offsets, int firstBand, int32_t* bits, AaczencSectionMemo::Side* memo,
+                    SilentUnit& silent) {
   for (int b = 0; b < channel->maxSfb; ++b) {
     const int32_t start = offsets[b], width = offsets[b + 1] - start;
     int32_t* cost = bits + b * kBooks;
-    std::fill_n(cost, kBooks, kCannotCode);
-    int16_t m = 0;
-    zvksMax_16s(magnitudes + start, width, &m);
-    if (m == 0) cost[0] = 0;
-    if (m > kLargestEscapeFree) m = kLargestEscapeFree + 1;
-    for (int group = kFirstGroup[m]; group >= 0; --group) {
-      if (group == 0) {
-        zvksHuffCountEscape_16s(values + start, width, &cost[kEscapeBook],
-                                static_cast<const ZvksVlcSpec_32s*>(channel->codeTableSpecs[kEscapeBook]));
-        continue;
-      }
-      const int first = kGroupBooks[group][0];
-      const int count = packKeys(values + start, width, kBookPacking[first], keys);
-      for (int book : kGroupBooks[group])
-        zvksVlcCount_16s(keys, count, &cost[book], static_cast<const ZvksVlcSpec_32s*>(channel->codeTableSpecs[book]));
+    int32_t* remembered = memo ? memo->bits + (firstBand + b) * kBooks : nullptr;
+    const size_t bytes = sizeof(int16_t) * size_t(width);
+    if (memo && memo->counted && std::memcmp(memo->values + start, values + start, bytes) == 0) {
+      std::copy_n(remembered, kBooks, cost);
+      continue;
     }
+    if (width % kZeroUnit == 0 && isSilent(values, start, width)) {
+      if (!silent.counted) {
+        static constexpr int16_t kSilence[kZeroUnit] = {};
+        countBand(channel, kSilence, kSilence, 0, kZeroUnit, silent.cost);
+        silent.counted = true;
+      }
+      for (int c = 0; c < kBooks; ++c) cost[c] = silent.cost[c] * (width / kZeroUnit);
+    } else {
+      countBand(channel, magnitudes, values, start, width, cost);
+    }
+    if (memo) std::copy_n(cost, kBooks, remembered);
   }
+}
+
+}  // namespace
+
+extern "C" void aaczencCountBandBits(const AaczencChannelStream* channel, const int16_t* magnitudes,
+                                     const int16_t* values, const int32_t* offsets, int32_t* bits) {
+  SilentUnit silent;
+  countGroupBits(channel, magnitudes, values, offsets, 0, bits, nullptr, silent);
 }
 
 extern "C" void aaczencSelectSections(int32_t* costs, int32_t* predecessors, int bandCount, int lengthBits) {
@@ -100,19 +151,31 @@ extern "C" void aaczencSelectSections(int32_t* costs, int32_t* predecessors, int
   }
 }
 
-extern "C" int aaczencBuildSections(AaczencChannelStream* channel, const int16_t* magnitudes, const int16_t* values,
-                                    const int16_t* residualMagnitudes, const int16_t* residualValues) {
+namespace {
+
+// The memo now holds what this pass counted.
+void remember(AaczencSectionMemo::Side& side, const AaczencChannelStream* channel, const int16_t* values) {
+  const int32_t end = channel->bandOffsets[channel->windowGroupCount * channel->maxSfb];
+  std::copy_n(values, end, side.values);
+  side.counted = true;
+}
+
+}  // namespace
+
+int aaczenc::buildSections(AaczencChannelStream* channel, const int16_t* magnitudes, const int16_t* values,
+                           const int16_t* residualMagnitudes, const int16_t* residualValues, AaczencSectionMemo* memo) {
   const int L = lengthBitsOf(channel);
   const int bands = channel->maxSfb;
   const bool ltpMode = residualValues && channel->objectType == aaczencObjectLtp;
   const int32_t sideBits = std::min(bands, kMaxLtpBands) + kLtpSideBits;
   int total = 0;
   bool lastUsesResidual = false;
+  SilentUnit silent;
   for (int g = 0; g < channel->windowGroupCount; ++g) {
     const int32_t* offsets = channel->bandOffsets + g * bands;
     uint16_t* books = channel->bandCodebook + g * bands;
     int32_t plain[kMaxLongBands * kBooks], predecessors[kMaxLongBands * kBooks];
-    aaczencCountBandBits(channel, magnitudes, values, offsets, plain);
+    countGroupBits(channel, magnitudes, values, offsets, g * bands, plain, memo ? &memo->spectrum : nullptr, silent);
     if (!ltpMode) {
       aaczencSelectSections(plain, predecessors, bands, L);
       total += walkBack(plain, predecessors, bands, books) + L + 4;
@@ -120,7 +183,8 @@ extern "C" int aaczencBuildSections(AaczencChannelStream* channel, const int16_t
     }
     int32_t mixed[kMaxLongBands * kBooks];
     uint8_t mark[kMaxLongBands * kBooks];
-    aaczencCountBandBits(channel, residualMagnitudes, residualValues, offsets, mixed);
+    countGroupBits(channel, residualMagnitudes, residualValues, offsets, g * bands, mixed,
+                   memo ? &memo->residual : nullptr, silent);
     for (int i = 0; i < bands * kBooks; ++i) {
       mark[i] = mixed[i] < plain[i] ? 1 : 0;  // ties keep the spectrum
       mixed[i] = std::min(mixed[i], plain[i]);
@@ -151,5 +215,14 @@ extern "C" int aaczencBuildSections(AaczencChannelStream* channel, const int16_t
     total += chosen + L + 4;
   }
   if (ltpMode) channel->ltpDataPresent = lastUsesResidual ? 1 : 0;
+  if (memo) {
+    remember(memo->spectrum, channel, values);
+    if (ltpMode) remember(memo->residual, channel, residualValues);
+  }
   return total;
+}
+
+extern "C" int aaczencBuildSections(AaczencChannelStream* channel, const int16_t* magnitudes, const int16_t* values,
+                                    const int16_t* residualMagnitudes, const int16_t* residualValues) {
+  return buildSections(channel, magnitudes, values, residualMagnitudes, residualValues, nullptr);
 }
