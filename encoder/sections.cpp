@@ -24,14 +24,18 @@ constexpr int kLtpSideBits = 15;  // 11 lag bits, 3 coefficient bits, the presen
 int lengthBitsOf(const AaczencChannelStream* ch) { return ch->windowSequence == kEightShort ? 3 : 5; }
 
 // The cheapest of a band's twelve costs and the lowest codebook that has it. Twelve values are too few to pay for
-// a library call with its checks, and this runs once per band and pass of the rate loop.
+// a library call with its checks, and this runs once per band and pass of the rate loop. Each cost is keyed with
+// its codebook below it, so the smallest key names the lowest codebook of the lowest cost, and the keys are
+// reduced as a tree: the programme waits for this minimum at every band.
 int32_t cheapest(const int32_t* row, int32_t* code) {
-  int32_t best = row[0], at = 0;
-  for (int c = 1; c < kBooks; ++c) {
-    if (row[c] < best) best = row[c], at = c;
-  }
-  *code = at;
-  return best;
+  constexpr int kCodeBits = 4;
+  int64_t key[kBooks];
+  for (int c = 0; c < kBooks; ++c) key[c] = int64_t(row[c]) * (1 << kCodeBits) + c;
+  for (int c = 0; c < kBooks / 2; ++c) key[c] = std::min(key[c], key[c + kBooks / 2]);
+  for (int c = 0; c < kBooks / 4; ++c) key[c] = std::min(key[c], key[c + kBooks / 4]);
+  const int64_t least = std::min(key[0], std::min(key[1], key[2]));
+  *code = int32_t(least & ((1 << kCodeBits) - 1));
+  return int32_t(least >> kCodeBits);
 }
 
 // Cheapest end of the path and the codebooks walked back from it.
@@ -126,9 +130,10 @@ extern "C" void aaczencCountBandBits(const AaczencChannelStream* channel, const 
 
 extern "C" void aaczencSelectSections(int32_t* costs, int32_t* predecessors, int bandCount, int lengthBits) {
   const int32_t open = lengthBits + 4;
-  const int16_t maxRun = int16_t((1 << lengthBits) - 2);
-  int16_t run[kBooks];
-  std::fill_n(run, kBooks, int16_t{1});
+  const int32_t maxRun = (1 << lengthBits) - 2;
+  // Run lengths stay below 31; 32-bit counters let the twelve codebooks be decided side by side, without branches.
+  int32_t run[kBooks];
+  std::fill_n(run, kBooks, 1);
   for (int i = 1; i < bandCount; ++i) {
     const int32_t* before = costs + (i - 1) * kBooks;
     int32_t* row = costs + i * kBooks;
@@ -137,16 +142,12 @@ extern "C" void aaczencSelectSections(int32_t* costs, int32_t* predecessors, int
     const int32_t newSection = cheapest(before, &bestCode) + open;
     for (int c = 0; c < kBooks; ++c) {
       const int32_t prev = before[c];
-      if (prev > newSection) {
-        row[c] += newSection, run[c] = 1, pred[c] = bestCode;
-      } else if (run[c] != maxRun) {
-        row[c] += prev, ++run[c], pred[c] = c;
-      } else if (prev + lengthBits <= newSection) {
-        // The section reaches a length escape and needs one more length field.
-        row[c] += prev + lengthBits, run[c] = 0, pred[c] = c;
-      } else {
-        row[c] += newSection, run[c] = 1, pred[c] = bestCode;
-      }
+      // At a length escape the section needs one more length field, unless a new section is no dearer.
+      const bool escape = run[c] == maxRun;
+      const bool opens = prev > newSection || (escape && prev + lengthBits > newSection);
+      row[c] += opens ? newSection : escape ? prev + lengthBits : prev;
+      run[c] = opens ? 1 : escape ? 0 : run[c] + 1;
+      pred[c] = opens ? bestCode : c;
     }
   }
 }
