@@ -121,7 +121,7 @@ void unpredictability(const History& h, int n, int16_t* u) {
 // Partition energies eb and masking thresholds T (on the exponent L + 2 E0 - 1) from the line magnitudes and
 // their unpredictability, spread over the partitions.
 void partitionThresholds(const int16_t* R, const int16_t* u, int lines, const PartitionTable& part, int L,
-                         const int16_t* spreading, int32_t* eb, int32_t* T) {
+                         const int16_t* spreading, const SpreadingSpan* spans, int32_t* eb, int32_t* T) {
   const int n = part.count;
   alignas(16) int32_t energy[kFrameLength];
   zvksMul_16s32s_Sfs(R, R, energy, lines, 0);
@@ -132,9 +132,14 @@ void partitionThresholds(const int16_t* R, const int16_t* u, int lines, const Pa
     zvksDotProd_16s32s32s_Sfs(u + s, energy + s, w, &cb[b], L + 14);
   }
   alignas(16) int32_t ecb[kMaxLongPartitions], ct[kMaxLongPartitions];
+  // The spread sums are exact (there are fewer than 128 partitions), so the zero shares outside a row's span
+  // may be left out.
   for (int i = 0; i < n; ++i) {
-    zvksDotProd_16s32s32s_Sfs(spreading + i * n, eb, n, &ecb[i], 15);
-    zvksDotProd_16s32s32s_Sfs(spreading + i * n, cb, n, &ct[i], 15);
+    const int first = spans[i].first, width = spans[i].end - first;
+    ecb[i] = ct[i] = 0;
+    if (width == 0) continue;
+    zvksDotProd_16s32s32s_Sfs(spreading + i * n + first, eb + first, width, &ecb[i], 15);
+    zvksDotProd_16s32s32s_Sfs(spreading + i * n + first, cb + first, width, &ct[i], 15);
   }
   alignas(16) int32_t t1[kMaxLongPartitions], t2[kMaxLongPartitions];
   zvksMulC_32s_Sfs(ct, kThresholdFromTonal, t1, n, 15);
@@ -181,7 +186,8 @@ void shortBlockRatios(AaczencPsyChannelState* ch, const AaczencPsyContext* c, in
   alignas(16) int16_t u[kShortLength];
   unpredictability(history, kShortLength, u);
   alignas(16) int32_t eb[kMaxShortPartitions], T[kMaxShortPartitions];
-  partitionThresholds(R, u, kShortLength, *c->shortPartitions, c->shortPartitionWidthBits, c->shortSpreading, eb, T);
+  partitionThresholds(R, u, kShortLength, *c->shortPartitions, c->shortPartitionWidthBits, c->shortSpreading,
+                      c->shortSpreadingSpan, eb, T);
   bandRatios(c->shortBandMap, c->shortBandCount, eb, T, ch->shortBandRatio[c->currentToggle][w]);
 }
 
@@ -239,7 +245,7 @@ extern "C" void aaczencAnalyzeLongBlock(AaczencPsyChannelState* ch, AaczencPsyCo
   alignas(16) int32_t eb[kMaxLongPartitions];
   int32_t* T = ch->partitionThreshold[p][c->currentToggle];
   int32_t* U = ch->partitionThreshold[p][c->otherToggle];
-  partitionThresholds(R0, u, kFrameLength, part, L, c->longSpreading, eb, T);
+  partitionThresholds(R0, u, kFrameLength, part, L, c->longSpreading, c->longSpreadingSpan, eb, T);
 
   // Pre-echo limit: this frame's threshold may not exceed twice the last frame's.
   const int Et = L + 2 * E0 - 1;
