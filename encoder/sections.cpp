@@ -59,18 +59,23 @@ void countBand(const AaczencChannelStream* channel, const int16_t* magnitudes, c
                int32_t width, int32_t* cost) {
   alignas(16) int16_t keys[kFrameLength / 2];
   std::fill_n(cost, kBooks, kCannotCode);
+  // A band has a few dozen lines: its largest magnitude is found inline rather than by a library call.
   int16_t m = 0;
-  zvksMax_16s(magnitudes + start, width, &m);
+  for (int32_t k = start; k < start + width; ++k) m = std::max(m, magnitudes[k]);
   if (m == 0) cost[0] = 0;
   if (m > kLargestEscapeFree) m = kLargestEscapeFree + 1;
+  const BookPacking* packed = nullptr;  // the packing of the keys in `keys`, if any
+  int count = 0;
   for (int group = kFirstGroup[m]; group >= 0; --group) {
     if (group == 0) {
       zvksHuffCountEscape_16s(values + start, width, &cost[kEscapeBook],
                               static_cast<const ZvksVlcSpec_32s*>(channel->codeTableSpecs[kEscapeBook]));
       continue;
     }
-    const int first = kGroupBooks[group][0];
-    const int count = packKeys(values + start, width, kBookPacking[first], keys);
+    // Groups whose books pack alike (5 and 6, 7 and 8) share one key array.
+    const BookPacking& packing = kBookPacking[kGroupBooks[group][0]];
+    if (!packed || !samePacking(*packed, packing)) count = packKeys(values + start, width, packing, keys);
+    packed = &packing;
     for (int book : kGroupBooks[group])
       zvksVlcCount_16s(keys, count, &cost[book], static_cast<const ZvksVlcSpec_32s*>(channel->codeTableSpecs[book]));
   }

@@ -16,6 +16,10 @@ inline constexpr BookPacking kBookPacking[12] = {
     {0, 0, 0, false}, {4, 2, 2, false}, {4, 2, 2, false}, {4, 3, 4, false},  {4, 3, 4, false},  {2, 4, 8, false},
     {2, 4, 8, false}, {2, 4, 8, false}, {2, 4, 8, false}, {2, 5, 16, false}, {2, 5, 16, false}, {2, 6, 16, true}};
 
+constexpr bool samePacking(const BookPacking& a, const BookPacking& b) {
+  return a.tupleSize == b.tupleSize && a.shift == b.shift && a.offset == b.offset && a.escapes == b.escapes;
+}
+
 // The key of one tuple, in 16-bit arithmetic: the first value carries no offset, since the spec's own offset
 // absorbs it.
 inline int16_t tupleKey(const int16_t* y, const BookPacking& p) {
