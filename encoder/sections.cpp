@@ -26,16 +26,17 @@ int lengthBitsOf(const AaczencChannelStream* ch) { return ch->windowSequence == 
 // The cheapest of a band's twelve costs and the lowest codebook that has it. Twelve values are too few to pay for
 // a library call with its checks, and this runs once per band and pass of the rate loop. Each cost is keyed with
 // its codebook below it, so the smallest key names the lowest codebook of the lowest cost, and the keys are
-// reduced as a tree: the programme waits for this minimum at every band.
-int32_t cheapest(const int32_t* row, int32_t* code) {
+// reduced as a tree: the programme waits for this minimum at every band. A path costs less than 2^27 bits (at
+// most 120 bands of at most 0x7FFF and a section's fields each), so a key fits 32 bits.
+inline int32_t cheapest(const int32_t* row, int32_t* code) {
   constexpr int kCodeBits = 4;
-  int64_t key[kBooks];
-  for (int c = 0; c < kBooks; ++c) key[c] = int64_t(row[c]) * (1 << kCodeBits) + c;
+  int32_t key[kBooks];
+  for (int c = 0; c < kBooks; ++c) key[c] = row[c] * (1 << kCodeBits) + c;
   for (int c = 0; c < kBooks / 2; ++c) key[c] = std::min(key[c], key[c + kBooks / 2]);
   for (int c = 0; c < kBooks / 4; ++c) key[c] = std::min(key[c], key[c + kBooks / 4]);
-  const int64_t least = std::min(key[0], std::min(key[1], key[2]));
-  *code = int32_t(least & ((1 << kCodeBits) - 1));
-  return int32_t(least >> kCodeBits);
+  const int32_t least = std::min(key[0], std::min(key[1], key[2]));
+  *code = least & ((1 << kCodeBits) - 1);
+  return least >> kCodeBits;
 }
 
 // Cheapest end of the path and the codebooks walked back from it.
