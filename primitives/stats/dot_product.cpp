@@ -75,13 +75,19 @@ struct Dot16s32s {
 };
 
 // Up to this length no partial sum of the mixed dot product can pass 2^53, as every product lies within 2^46: the
-// double sum is exact whatever the order and the rounding mode, and the result is that integer under the scale.
+// double sum is exact whatever the order and the rounding mode, so the result is the exact integer sum under the
+// scale, which 64-bit integers give directly and, for the few elements the encoder's calls have, sooner.
 constexpr int kExactMixedDotProduct = 128;
 
 inline int64_t exactMixedDotProduct(const int16_t* pSrc1, const int32_t* pSrc2, int64_t count) {
-  Dot16s32s acc;
-  reducePairs(pSrc1, pSrc2, count, acc);
-  return static_cast<int64_t>(acc.lanes.combine());
+  int64_t even = 0, odd = 0;
+  int64_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    even += int64_t{load<int16_t>(pSrc1 + i)} * load<int32_t>(pSrc2 + i);
+    odd += int64_t{load<int16_t>(pSrc1 + i + 1)} * load<int32_t>(pSrc2 + i + 1);
+  }
+  if (i < count) even += int64_t{load<int16_t>(pSrc1 + i)} * load<int32_t>(pSrc2 + i);
+  return even + odd;
 }
 
 // The elements before the first one at a 16-byte boundary of the 16-bit source: all of them at an odd address.
