@@ -118,6 +118,19 @@ void unpredictability(const History& h, int n, int16_t* u) {
   zvksMagn_16s_Sfs(dx, dy, u, n, -3);
 }
 
+// One row of a spreading matrix applied to a partition vector: the sum of Q15 shares times values, exact in 64
+// bits, rounded half to even back to the values' scale and saturated, which is what zvksDotProd_16s32s32s_Sfs
+// gives at scale 15 below 128 terms. A row has about ten nonzero shares: too few for a library call to pay, and
+// a frame spreads some two hundred of them per block.
+int32_t spreadRow(const int16_t* shares, const int32_t* values, int n) {
+  int64_t sum = 0;
+  for (int j = 0; j < n; ++j) sum += int64_t(shares[j]) * values[j];
+  constexpr int kShareBits = 15;
+  const int64_t floor = sum >> kShareBits, rest = sum & ((1 << kShareBits) - 1), half = 1 << (kShareBits - 1);
+  const int64_t rounded = floor + ((rest > half || (rest == half && (floor & 1))) ? 1 : 0);
+  return int32_t(std::clamp<int64_t>(rounded, INT32_MIN, INT32_MAX));
+}
+
 // Partition energies eb and masking thresholds T (on the exponent L + 2 E0 - 1) from the line magnitudes and
 // their unpredictability, spread over the partitions.
 void partitionThresholds(const int16_t* R, const int16_t* u, int lines, const PartitionTable& part, int L,
@@ -132,14 +145,11 @@ void partitionThresholds(const int16_t* R, const int16_t* u, int lines, const Pa
     zvksDotProd_16s32s32s_Sfs(u + s, energy + s, w, &cb[b], L + 14);
   }
   alignas(16) int32_t ecb[kMaxLongPartitions], ct[kMaxLongPartitions];
-  // The spread sums are exact (there are fewer than 128 partitions), so the zero shares outside a row's span
-  // may be left out.
+  // The spread sums are exact, so the zero shares outside a row's span may be left out.
   for (int i = 0; i < n; ++i) {
     const int first = spans[i].first, width = spans[i].end - first;
-    ecb[i] = ct[i] = 0;
-    if (width == 0) continue;
-    zvksDotProd_16s32s32s_Sfs(spreading + i * n + first, eb + first, width, &ecb[i], 15);
-    zvksDotProd_16s32s32s_Sfs(spreading + i * n + first, cb + first, width, &ct[i], 15);
+    ecb[i] = spreadRow(spreading + i * n + first, eb + first, width);
+    ct[i] = spreadRow(spreading + i * n + first, cb + first, width);
   }
   alignas(16) int32_t t1[kMaxLongPartitions], t2[kMaxLongPartitions];
   zvksMulC_32s_Sfs(ct, kThresholdFromTonal, t1, n, 15);
