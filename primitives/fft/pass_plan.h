@@ -60,11 +60,27 @@ constexpr int doubleRadix(int rem) {
   return (rem == 2 || rem == 4) ? 4 : 8;
 }
 
+// The AVX level's double passes after the first, `done` bits of 2^c points done: radix 4 when two or four bits
+// remain; below 2048 points radix 8 otherwise; from there on the passes that fit a chunk of 1024 points and those
+// over the whole array follow from c: radix 4 throughout for even c, and for odd c radix 8 except where a chunk or
+// the array would be overshot.
+constexpr int doubleRadixE9(int c, int done) {
+  const int rem = c - done;
+  if (rem == 2 || rem == 4) return 4;
+  if (c < 11) return 8;
+  if (c % 2 == 0) return 4;
+  if (c == 11) return done < 5 ? 8 : 4;
+  if (c == 13) return 8;
+  return done == 8 ? 4 : 8;
+}
+
 // The first pass of a double transform of 2^c points: radix 4 for 16 and 64 points, radix 8 from 128 (and for 32);
-// on the shared levels radix 4 for the orders 4, 5, 7, 8 and 10.
+// on the shared levels radix 4 for the orders 4, 5, 7, 8 and 10; on the AVX level radix 4 for 16 points and from
+// 2048 on.
 template <Level L>
 constexpr int doubleFirstRadix(int c) {
   if constexpr (L == Level::u8 || L == Level::y8) return isOneOf(c, {4, 5, 7, 8, 10}) ? 4 : 8;
+  if constexpr (L == Level::e9) return (c == 4 || c >= 11) ? 4 : 8;
   const int64_t n = int64_t{1} << c;
   return (n < 128 && n != 32) ? 4 : 8;
 }
@@ -85,7 +101,13 @@ constexpr PassPlan passPlan(int c) {
     done = plan.first == 4 ? 2 : 3;
   }
   while (done < c) {
-    const int radix = std::is_same_v<T, float> ? detail::floatRadix<L>(c, done) : detail::doubleRadix<L>(c - done);
+    int radix;
+    if constexpr (std::is_same_v<T, float>)
+      radix = detail::floatRadix<L>(c, done);
+    else if constexpr (L == Level::e9)
+      radix = detail::doubleRadixE9(c, done);
+    else
+      radix = detail::doubleRadix<L>(c - done);
     plan.radix[plan.count++] = radix;
     done += radix == 8 ? 3 : 2;
   }

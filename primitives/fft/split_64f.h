@@ -1,9 +1,10 @@
 // split_64f.h: the double-precision transforms between split-format arrays (separate real and imaginary parts).
 //
-// The passes of the interleaved kernels on the pair-split units of `work`, which always holds them, with a
-// split-format source and sink. Each first pass names its eighth turn: the mid-order one multiplies first, like the
-// twiddled passes, while the block kernels' first pass and the 8-point path sum first, like the interleaved first
-// pass.
+// The passes of the interleaved kernels on the units of `work`, which always holds them, with a split-format source
+// and sink: pair-split units on the SSE levels, and on the AVX level the quad-split units and chunked passes of its
+// interleaved kernels. Each first pass names its eighth turn: the mid-order one multiplies first, like the twiddled
+// passes, while the SSE levels' block kernels' first pass and the 8-point path sum first, like the interleaved
+// first pass.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "fft/mid_order_64fc.h"
 #include "fft/pass_plan.h"
 #include "fft/passes.h"
+#include "fft/quad_64fc.h"
 
 namespace ZVKS_NS::fft {
 
@@ -24,9 +26,19 @@ void firstButterfly64(const Lanes<double, 1> (&in)[R], Lanes<double, 1> (&out)[R
     butterfly8<D, E>(in, out, kHalfRoot64fLow, -kHalfRoot64fLow);
 }
 
+// Element e stored into a working array of units of U points (U real parts, then their U imaginary parts): pairs
+// on the SSE levels, quads on the AVX level.
+template <int U>
+void storeUnitSplit64(double* w, int64_t e, Lanes<double, 1> z) {
+  if constexpr (U == 2)
+    storePairSplit64fc(w, e, z);
+  else
+    storeQuadSplit64fc(w, e, z);
+}
+
 // The reordering first pass: block b of R points takes x[s + r n/R] for residue r, s = (entry R b / 4 of the
 // bit-reversal table) / 2. `x` yields single elements.
-template <Dir D, Eighth E, int R, typename Source>
+template <Dir D, Eighth E, int R, int U, typename Source>
 void firstPassGather64(Source x, double* w, int64_t n, const int32_t* bitRev) {
   const int64_t stride = n / R;
   for (int64_t b = 0; b < n / R; ++b) {
@@ -34,19 +46,19 @@ void firstPassGather64(Source x, double* w, int64_t n, const int32_t* bitRev) {
     Lanes<double, 1> in[R], out[R];
     for (int k = 0; k < R; ++k) in[k] = x(s + residueOf<R>(k) * stride);
     firstButterfly64<D, E, R>(in, out);
-    for (int k = 0; k < R; ++k) storePairSplit64fc(w, R * b + k, out[k]);
+    for (int k = 0; k < R; ++k) storeUnitSplit64<U>(w, R * b + k, out[k]);
   }
 }
 
 // The first pass of data already in bit-reversed order: block b of R points takes elements R b .. R b + R - 1,
 // which are its butterfly's operands in residue order.
-template <Dir D, Eighth E, int R, typename Source>
+template <Dir D, Eighth E, int R, int U, typename Source>
 void firstPassReversed64(Source x, double* w, int64_t n) {
   for (int64_t b = 0; b < n / R; ++b) {
     Lanes<double, 1> in[R], out[R];
     for (int k = 0; k < R; ++k) in[k] = x(R * b + k);
     firstButterfly64<D, E, R>(in, out);
-    for (int k = 0; k < R; ++k) storePairSplit64fc(w, R * b + k, out[k]);
+    for (int k = 0; k < R; ++k) storeUnitSplit64<U>(w, R * b + k, out[k]);
   }
 }
 
@@ -59,7 +71,7 @@ void planPasses64(const PassPlan& plan, double* w, LastSink last, int64_t n, con
 }
 
 // The transform of n = 8 or n >= 16 points between split-format arrays, natural order in and out; dst may be src.
-// work: 16n bytes, 16-byte aligned; the 8-point path reads neither work nor the tables.
+// work: 16n bytes, 16-byte aligned (32 on the AVX level); the 8-point path reads neither work nor the tables.
 template <Level Lv, Dir D>
 void midOrder64f(const double* srcRe, const double* srcIm, double* dstRe, double* dstIm, int64_t n,
                  const double* twiddles, const int32_t* bitRev, double* work) {
@@ -73,23 +85,38 @@ void midOrder64f(const double* srcRe, const double* srcIm, double* dstRe, double
     return;
   }
   const PassPlan plan = passPlan<double, Lv>(orderOf(n));
+  if constexpr (Lv == Level::e9) {
+    if (plan.first == 4)
+      firstPassGather64<D, Eighth::multiplyThenSum, 4, 4>(x, work, n, bitRev);
+    else
+      firstPassGather64<D, Eighth::multiplyThenSum, 8, 4>(x, work, n, bitRev);
+    quadPasses64fc<D>(plan, work, out, n, twiddles);
+    return;
+  }
   if (plan.first == 4)
-    firstPassGather64<D, Eighth::multiplyThenSum, 4>(x, work, n, bitRev);
+    firstPassGather64<D, Eighth::multiplyThenSum, 4, 2>(x, work, n, bitRev);
   else
-    firstPassGather64<D, Eighth::multiplyThenSum, 8>(x, work, n, bitRev);
+    firstPassGather64<D, Eighth::multiplyThenSum, 8, 2>(x, work, n, bitRev);
   planPasses64<Lv, D>(plan, work, out, n, twiddles);
 }
 
-// The block transform of split-format arrays whose input is in bit-reversed order, in place, through `work`.
+// The block transform of split-format arrays whose input is in bit-reversed order, in place, through `work`. The
+// AVX level's first pass is radix 4, so its results are the mid-order kernel's bits.
 template <Level Lv, Dir D>
 void block64f(double* dataRe, double* dataIm, int64_t n, const double* twiddles, double* work) {
   const ReImSource<double, 1> x{dataRe, dataIm};
+  const ReImSink<double> out{dataRe, dataIm};
   const PassPlan plan = passPlan<double, Lv>(orderOf(n));
+  if constexpr (Lv == Level::e9) {
+    firstPassReversed64<D, Eighth::multiplyThenSum, 4, 4>(x, work, n);
+    quadPasses64fc<D>(plan, work, out, n, twiddles);
+    return;
+  }
   if (plan.first == 4)
-    firstPassReversed64<D, Eighth::sumThenMultiply, 4>(x, work, n);
+    firstPassReversed64<D, Eighth::sumThenMultiply, 4, 2>(x, work, n);
   else
-    firstPassReversed64<D, Eighth::sumThenMultiply, 8>(x, work, n);
-  planPasses64<Lv, D>(plan, work, ReImSink<double>{dataRe, dataIm}, n, twiddles);
+    firstPassReversed64<D, Eighth::sumThenMultiply, 8, 2>(x, work, n);
+  planPasses64<Lv, D>(plan, work, out, n, twiddles);
 }
 
 // Decimation-by-8 sub-transforms of two neighbouring stride-8 sequences at once, one in each lane: lane l takes

@@ -9,6 +9,7 @@
 #include "common/memory.h"
 #include "fft/column_passes.h"
 #include "fft/mid_order_64fc.h"
+#include "fft/quad_64fc.h"
 #include "fft32/internal.h"
 #include "fft64/internal.h"
 #include "fft64/large_plan.h"
@@ -17,7 +18,9 @@ namespace ZVKS_NS {
 namespace {
 
 constexpr LargePlan64fc kPlan = kLargePlan64fc;
-constexpr int64_t kCopyChunkBytes = 0x800000;
+constexpr int64_t kCopyChunkBytes = kPlan.copyChunkBytes;
+// The AVX level keeps its blocks and column groups in the quad-split layout, the others in the pair-split one.
+constexpr int kLanes = kLevel == Level::e9 ? 4 : 2;
 
 // sqrt(1/2) of the column passes: the nearest double (0x3FE6A09E667F3BCD).
 constexpr double kHalfRootNearest = 0.70710678118654757;
@@ -55,13 +58,22 @@ void bitReverse(const ZvksFftSpecReal_64f* spec, const Zvks64fc* src, Zvks64fc* 
     }
     return;
   }
-  if (src != dst) copyBytes(src, dst, 16 * n);
   const int side = 1 << kPlan.tileBits;
   const int64_t tiles = n / (int64_t{side} * side);
   const int32_t* swapList = table + tiles;
   const int stride = static_cast<int>(n >> kPlan.tileBits);
   auto* first = reinterpret_cast<Zvks64fc*>(work);
   Zvks64fc* second = first + int64_t{side} * side;
+  if (src != dst && m <= kPlan.directTilesUpTo) {
+    // Each destination tile straight from its partner in the source; the source is only read.
+    for (int64_t i = 0; i < tiles; ++i) {
+      ZVKS_VARIANT(ownzvksFftBlockGather_64fc)(src + table[i], first, stride, side, side);
+      ZVKS_VARIANT(ownzvksFftBitRevSwap_64fc)(first, int64_t{side} * side, swapList);
+      ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)(dst + int64_t{side} * i, first, stride, side, side, 0);
+    }
+    return;
+  }
+  if (src != dst) copyBytes(src, dst, 16 * n);
   for (int64_t i = 0; i < tiles; ++i) {
     const int64_t self = int64_t{side} * i, partner = table[i];
     if (self > partner) continue;
@@ -144,17 +156,24 @@ void large(const ZvksFftSpecReal_64f* spec, const Zvks64fc* src, Zvks64fc* dst, 
   level<D>(spec, dst, m, 0, work);
 }
 
-const fft::EighthConstants<double, 2> kColumnEighth{fft::Io<double, 2>::splat(kHalfRootNearest),
-                                                    fft::Io<double, 2>::splat(-kHalfRootNearest)};
-
 template <fft::Dir D, int R>
 void radixColumnPass(Zvks64fc* data, uint32_t columns, int groups, const double* twiddles) {
   if (groups < 1) return;
+  const fft::EighthConstants<double, kLanes> eighth{fft::Io<double, kLanes>::splat(kHalfRootNearest),
+                                                    fft::Io<double, kLanes>::splat(-kHalfRootNearest)};
   if (R == 4 && groups == 1) {
-    fft::lastColumnPass4<D, double, 2>(doubles(data), columns, twiddles, kColumnEighth.r);
+    fft::lastColumnPass4<D, double, kLanes>(doubles(data), columns, twiddles, eighth.r);
     return;
   }
-  fft::columnPass<D, R>(doubles(data), columns, groups, twiddles, kColumnEighth);
+  fft::columnPass<D, R>(doubles(data), columns, groups, twiddles, eighth);
+}
+
+template <fft::Dir D>
+void blockKernel(Zvks64fc* data, int64_t n, const double* twiddles, Zvks64fc* work, int flag) {
+  if constexpr (kLevel == Level::e9)
+    fft::blockQuad64fc<D>(doubles(data), n, twiddles, doubles(work), flag == 1);
+  else
+    fft::block64fc<kLevel, D>(doubles(data), n, twiddles, doubles(work), flag == 1);
 }
 
 }  // namespace
@@ -164,11 +183,11 @@ using namespace ZVKS_NS;
 
 extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdBlock_64fc)(Zvks64fc* pData, int64_t n, const double* pTwiddles,
                                                         Zvks64fc* pWork, int flag) {
-  fft::block64fc<kLevel, fft::Dir::forward>(doubles(pData), n, pTwiddles, doubles(pWork), flag == 1);
+  blockKernel<fft::Dir::forward>(pData, n, pTwiddles, pWork, flag);
 }
 extern "C" void ZVKS_VARIANT(ownzvks_cFftInvBlock_64fc)(Zvks64fc* pData, int64_t n, const double* pTwiddles,
                                                         Zvks64fc* pWork, int flag) {
-  fft::block64fc<kLevel, fft::Dir::inverse>(doubles(pData), n, pTwiddles, doubles(pWork), flag == 1);
+  blockKernel<fft::Dir::inverse>(pData, n, pTwiddles, pWork, flag);
 }
 
 extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRadix8Pass_64fc)(Zvks64fc* pData, Zvks64fc*, uint32_t columns, int groups,
@@ -194,7 +213,9 @@ extern "C" void ZVKS_VARIANT(ownzvksFftBlockGather_64fc)(const Zvks64fc* pSrc, Z
 }
 extern "C" void ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)(Zvks64fc* pDst, const Zvks64fc* pSrc, int stride, int rows,
                                                           int cols, int flag) {
-  fft::scatterTile<2>(doubles(pDst), doubles(pSrc), stride, rows, cols, flag == 1);
+  // The AVX level's scatter converts its quad-split rows for any nonzero flag.
+  fft::scatterTile<kLanes>(doubles(pDst), doubles(pSrc), stride, rows, cols,
+                           kLevel == zvks::Level::e9 ? flag != 0 : flag == 1);
 }
 
 extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRecursive_64fc)(const ZvksFftSpecReal_64f* pSpec, Zvks64fc* pData,

@@ -21,20 +21,22 @@ int bitRevReserve(int m) {
   return static_cast<int>(4 * (int64_t{1} << blocks) + 4 * ((int64_t{1} << (2 * kPlan.tileBits - 2)) + 1) + 28);
 }
 
-// One pass of a column group: the pair-layout records of the column pairs c = g + j 2^r + 2i for j below
-// `multiples`, each for the powers 1 .. powers of w_L, L = 2^logLength.
+// One pass of a column group: the records of the runs of kPlan.recordColumns columns c = g + j 2^r + i for j below
+// `multiples`, each for the powers 1 .. powers of w_L, L = 2^logLength: the run's real parts, then its imaginary
+// parts.
 double* writeGroupPass(const fft::QuarterWave<double>& wave, int logLength, int powers, int64_t g, int64_t multiples,
                        int r, int64_t width, double* out) {
+  constexpr int kColumns = kPlan.recordColumns;
   for (int64_t j = 0; j < multiples; ++j)
-    for (int64_t i = 0; i < width; i += 2) {
+    for (int64_t i = 0; i < width; i += kColumns) {
       const int64_t c = g + (j << r) + i;
       for (int p = 1; p <= powers; ++p) {
-        const fft::Lanes<double, 1> u = wave.at(p * c, logLength), v = wave.at(p * (c + 1), logLength);
-        out[0] = u.re;
-        out[1] = v.re;
-        out[2] = u.im;
-        out[3] = v.im;
-        out += 4;
+        for (int k = 0; k < kColumns; ++k) {
+          const fft::Lanes<double, 1> u = wave.at(p * (c + k), logLength);
+          out[k] = u.re;
+          out[kColumns + k] = u.im;
+        }
+        out += 2 * kColumns;
       }
     }
   return out;

@@ -14,11 +14,31 @@ struct LargePlan64fc {
   int tileBits;         // tiles of 2^tileBits x 2^tileBits points in the tiled bit reversal
   int minimumWork;      // work bytes at least, from twoLevelFrom on
   int copyThenInPlace;  // below twoLevelFrom, out of place from this order copies first, then reverses in place
+  int directTilesUpTo;  // tiled and out of place up to this order: tiles go straight from the source, no copy
+  int copyChunkBytes;   // the byte copy of an out-of-place tiled reversal, in calls of this many bytes
+  int recordColumns;    // columns of one level-twiddle record: the pair- or the quad-split layout
 };
 
 constexpr LargePlan64fc largePlan64fc(Level L) {
   LargePlan64fc p{};
-  if (L == Level::u8 || L == Level::y8) {
+  p.directTilesUpTo = 0;
+  p.copyChunkBytes = 0x800000;
+  p.recordColumns = 2;
+  if (L == Level::e9) {
+    // Blocks of up to 2^17 points; 32-point column groups at every order.
+    for (int m = 18; m <= 30; ++m) {
+      p.split[m] = m <= 21 ? 4 : 8;
+      p.tile[m] = m <= 21 ? 9 : 13;
+    }
+    p.bottomMaxOrder = 17;
+    p.twoLevelFrom = 18;
+    p.tileBits = 5;
+    p.minimumWork = 0x8000;
+    p.copyThenInPlace = 99;
+    p.directTilesUpTo = 22;
+    p.copyChunkBytes = 0x8000000;
+    p.recordColumns = 4;
+  } else if (L == Level::u8 || L == Level::y8) {
     for (int m = 17; m <= 30; ++m) {
       p.split[m] = m <= 19 ? 6 : m == 20 ? 7 : 8;
       p.tile[m] = m <= 19 ? 10 : m == 20 ? 11 : 13;

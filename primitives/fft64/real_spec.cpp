@@ -17,7 +17,8 @@ constexpr int kSpecOverheadBytes = 192;  // header, its alignment room and the s
 // split step, the mid-order road and, on the levels whose large path is built, the large plan.
 constexpr int kLastServedOrder = kRealFft64f.midToOrder;
 constexpr int kComplexKernelOrder = 6;
-constexpr bool kLargePathBuilt = kLevel == zvks::Level::base || kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8;
+constexpr bool kLargePathBuilt =
+    kLevel == zvks::Level::base || kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8 || kLevel == zvks::Level::e9;
 
 bool large(int order) { return kLargePathBuilt && order >= kLargeFromOrder64f; }
 bool sub8(int order) { return order > kRealFft64f.midToOrder && order <= kRealFft64f.sub8ToOrder; }

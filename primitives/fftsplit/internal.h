@@ -52,9 +52,10 @@ ZVKS_DECLARE(void, ownzvks_cFftFwdRadix8Final_32f_ReIm,
 ZVKS_DECLARE(void, ownzvks_cFftInvRadix8Final_32f_ReIm,
              (const float* src, float* dstRe, float* dstIm, int64_t subLen, int count, const float* twiddles));
 
-/* Double-precision mid-order transforms of n = 8 or n >= 16 points, natural order in and out; dst may be src.
- * twiddles: the level's table for n (16-byte aligned); bitRev: the bit-reversal table of order log2(n); work: 16n
- * bytes, 16-byte aligned. n = 8 reads neither table nor work. The radix-8 first pass turns eighths products first. */
+/* Double-precision mid-order transforms of n = 8 or n >= 16 points (16 to 2^18 on the AVX level), natural order in
+ * and out; dst may be src. twiddles: the level's table for n (16-byte aligned, 32 on the AVX level, whose records
+ * serve four columns); bitRev: the bit-reversal table of order log2(n); work: 16n bytes, aligned as the twiddles.
+ * n = 8 reads neither table nor work. The radix-8 first pass turns eighths products first. */
 ZVKS_DECLARE(void, ownzvks_cFftFwd_64f_ReIm,
              (const double* srcRe, const double* srcIm, double* dstRe, double* dstIm, int n, const double* twiddles,
               const int32_t* bitRev, double* work));
@@ -62,8 +63,10 @@ ZVKS_DECLARE(void, ownzvks_cFftInv_64f_ReIm,
              (const double* srcRe, const double* srcIm, double* dstRe, double* dstIm, int n, const double* twiddles,
               const int32_t* bitRev, double* work));
 
-/* Double-precision block transforms in place (n = 16, 32 or from 128), input in bit-reversed order, result in
- * natural order, through work (16n bytes, 16-byte aligned). The radix-8 first pass turns eighths sum first. */
+/* Double-precision block transforms in place (n = 16, 32 or from 128; 2^11 to 2^18 on the AVX level), input in
+ * bit-reversed order, result in natural order, through work (16n bytes, aligned as for the mid-order kernels), over
+ * the mid-order kernels' table. The radix-8 first pass turns eighths sum first; the AVX level's first pass is
+ * radix 4, and its results are the mid-order kernel's bits. */
 ZVKS_DECLARE(void, ownzvks_cFftFwdBlock_64f_ReIm,
              (double* dataRe, double* dataIm, int64_t n, const double* twiddles, double* work));
 ZVKS_DECLARE(void, ownzvks_cFftInvBlock_64f_ReIm,

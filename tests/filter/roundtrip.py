@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Encodes WAV files through the filter in the platform's graph (the example host under Wine) and has independent
 decoders give the audio back: every channel in its place, to the input's last sample, for ADTS and ADIF, LC and LTP.
+Every ADTS frame's header, length and CRC are checked against a parse of the stream of its own.
 
 roundtrip.py BUILD_DIR WINE_RUN
 """
@@ -11,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 import wave
+
+sys.dont_write_bytecode = True  # the modules beside this script are sources, not a cache
+from adts_crc import Stats, SyntaxFault, frame_crc  # noqa: E402
 
 RATE_INDEX = {96000: 0, 88200: 1, 64000: 2, 48000: 3, 44100: 4, 32000: 5, 24000: 6, 22050: 7, 16000: 8,
               12000: 9, 11025: 10, 8000: 11}
@@ -55,107 +59,6 @@ def read_raw(path, channels):
     return [samples[c::channels] for c in range(channels)]
 
 
-class Bits:
-    def __init__(self, data):
-        self.bits = [(byte >> (7 - i)) & 1 for byte in data for i in range(8)]
-        self.pos = 0
-
-    def read(self, n):
-        value = 0
-        for _ in range(n):
-            value = (value << 1) | self.bits[self.pos]
-            self.pos += 1
-        return value
-
-
-class NotSilent(Exception):
-    """An element whose spectrum is coded: only silent elements are parsed here."""
-
-
-def ics_info(r):
-    r.read(1)  # ics_reserved_bit
-    window_sequence = r.read(2)
-    r.read(1)  # window_shape
-    if window_sequence == 2:
-        max_sfb = r.read(4)
-        grouping = r.read(7)
-        groups = 1 + sum(1 for i in range(7) if not (grouping >> (6 - i)) & 1)
-        return max_sfb, groups, True
-    max_sfb = r.read(6)
-    if r.read(1):  # predictor_data_present
-        raise NotSilent()
-    return max_sfb, 1, False
-
-
-def silent_ics(r, info):
-    """Parses an individual_channel_stream whose sections all use the zero codebook; returns its first bit."""
-    start = r.pos
-    r.read(8)  # global_gain
-    if info is None:
-        info = ics_info(r)
-    max_sfb, groups, short = info
-    length_bits, escape = (3, 7) if short else (5, 31)
-    for _ in range(groups):
-        band = 0
-        while band < max_sfb:
-            if r.read(4) != 0:
-                raise NotSilent()
-            length = 0
-            while True:
-                step = r.read(length_bits)
-                length += step
-                if step != escape:
-                    break
-            band += length
-    if r.read(1) or r.read(1) or r.read(1):  # pulse, tns, gain control
-        raise NotSilent()
-    return start
-
-
-def crc16(bits, crc=0xFFFF):
-    for bit in bits:
-        top = (crc >> 15) & 1
-        crc = (crc << 1) & 0xFFFF
-        if top ^ bit:
-            crc ^= 0x8005
-    return crc
-
-
-def silent_frame_crc(frame):
-    """The ADTS CRC of a frame of silent elements, computed from the syntax alone; None for other frames."""
-    r = Bits(frame[9:])
-    header = Bits(frame[:7]).bits
-    ranges = []
-    try:
-        while True:
-            element = r.read(3)
-            if element == 7:
-                break
-            tag_start = r.pos
-            r.read(4)
-            if element in (0, 3):  # single channel, low frequency
-                silent_ics(r, None)
-                ranges.append((tag_start, min(r.pos - tag_start, 192), 192))
-            elif element == 1:  # channel pair
-                info = None
-                if r.read(1):  # common_window
-                    info = ics_info(r)
-                    if r.read(2) == 1:
-                        r.read(info[0] * info[1])
-                silent_ics(r, info)
-                second = silent_ics(r, info)
-                ranges.append((tag_start, min(r.pos - tag_start, 192), 192))
-                ranges.append((second, min(r.pos - second, 128), 128))
-            else:
-                return None
-    except (NotSilent, IndexError):
-        return None
-    bits = list(header)
-    for start, count, room in ranges:
-        bits += r.bits[start:start + count] + [0] * (room - count)
-    return crc16(bits)
-
-
 def adts_frames(stream):
     frames = []
     pos = 0
@@ -172,12 +75,8 @@ def adts_frames(stream):
 def check_adts(name, stream, channels, rate, profile):
     frames, end = adts_frames(stream)
     check(end == len(stream), "%s: ADTS frame lengths add up to %d of %d bytes" % (name, end, len(stream)))
-    checked = 0
+    stats = Stats()
     for pos, header, length in frames:
-        expected = silent_frame_crc(stream[pos:pos + length])
-        if expected is not None:
-            checked += 1
-            check(expected == (header[7] << 8 | header[8]), "%s: CRC of the frame at %d" % (name, pos))
         if header[0] != 0xFF or header[1] & 0xF0 != 0xF0:
             check(False, "%s: no syncword at %d" % (name, pos))
             return
@@ -191,9 +90,18 @@ def check_adts(name, stream, channels, rate, profile):
             check(False, "%s: header fields at %d: ID %d, protection_absent %d, profile %d, rate %d, channels %d" %
                   (name, pos, identifier, protection_absent, profile_field, rate_index, channel_config))
             return
-    # The first frames code silence, and so do those of the input's silent stretch.
-    print("  %s: CRC checked in %d of %d frames" % (name, checked, len(frames)))
-    check(checked >= 4, "%s: only %d silent frames to check the CRC in" % (name, checked))
+        try:
+            expected, coded = frame_crc(stream[pos:pos + length], profile == "ltp", stats)
+        except SyntaxFault as fault:
+            check(False, "%s: the frame at %d does not parse: %s" % (name, pos, fault))
+            return
+        check(coded == channels, "%s: the frame at %d holds %d channels" % (name, pos, coded))
+        check(expected == (header[7] << 8 | header[8]), "%s: CRC of the frame at %d" % (name, pos))
+    print("  %s: CRC checked in all %d frames: %d coded channels, %d short windows, %d with LTP data" %
+          (name, len(frames), stats.coded_channels, stats.short_windows, stats.ltp_channels))
+    # Most frames carry the tones; only the first ones and the input's silent stretch code silence.
+    check(stats.coded_channels >= channels * len(frames) // 2, "%s: only %d coded channels in %d frames" %
+          (name, stats.coded_channels, len(frames)))
 
 
 def check_adif(name, stream):

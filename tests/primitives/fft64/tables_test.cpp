@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fft/pass_plan.h"
 #include "fft64/internal.h"
 
 namespace {
@@ -120,6 +121,69 @@ TEST(ComplexTwiddles, RecordsFollowThePassPlan) {
   // The last value: -sin(2 pi 1533/2048) of column 511, factor 3, read as sin(2 pi 509/2048).
   EXPECT_EQ(c[(896 + 7168 + 24576) / 8 - 1], sine[1018]);
   EXPECT_EQ(c[(896 + 7168 + 24576) / 8], 9.0);
+}
+
+TEST(ComplexTwiddles, AvxLevelPlansAndRecordsOfFourPositions) {
+  // Bits per pass of the AVX level's plan, orders 4 to 18.
+  using V = std::vector<int>;
+  const V plans[] = {
+      {2, 2},          {3, 2},  {3, 3},          {3, 2, 2}, {3, 3, 2},          {3, 3, 3}, {3, 3, 2, 2},
+      {2, 3, 2, 2, 2}, V(6, 2), {2, 3, 3, 3, 2}, V(7, 2),   {2, 3, 3, 2, 3, 2}, V(8, 2),   {2, 3, 3, 2, 3, 2, 2},
+      V(9, 2)};
+  for (int c = 4; c <= 18; ++c) {
+    const auto plan = zvks::once::fft::passPlan<double, zvks::Level::e9>(c);
+    V got{plan.first == 8 ? 3 : 2};
+    for (int i = 0; i < plan.count; ++i) got.push_back(plan.radix[i] == 8 ? 3 : 2);
+    EXPECT_EQ(got, plans[c - 4]) << c;
+  }
+  // Order 11: passes 8, 4, 4, 4 after the first 4 points, 448 + (8 + 32 + 128) * 192 = 32704 bytes.
+  std::vector<double> sine(2048 / 4 + 8);
+  e9_ownzvksFftInitSinTable_64f(11, sine.data());
+  std::vector<double> t(4096 + 8, 9.0);
+  const uint8_t* end = e9_ownzvksFftInitTwiddles_64fc(11, sine.data(), 11, reinterpret_cast<uint8_t*>(t.data()));
+  EXPECT_EQ(end, endAfter(t.data(), 32768));
+  // The first record: four cosines of 2 pi q/32, then their negated sines.
+  EXPECT_EQ(t[0], 1.0);
+  EXPECT_EQ(t[1], sine[448]);
+  EXPECT_EQ(bits(t[4]), bits(0.0));
+  EXPECT_EQ(t[5], 0.0 - sine[64]);
+  EXPECT_EQ(t[7], 0.0 - sine[192]);
+  // The last value: -sin(2 pi 1533/2048), factor 3 of position 511, read as sin(2 pi 509/2048).
+  EXPECT_EQ(t[32704 / 8 - 1], sine[509]);
+  EXPECT_EQ(t[32704 / 8], 9.0);
+  // Eight points or fewer: nothing written.
+  std::vector<double> none(40, 9.0);
+  EXPECT_EQ(e9_ownzvksFftInitTwiddles_64fc(3, zvksFftSinTable1024_64f, 10, reinterpret_cast<uint8_t*>(none.data())),
+            endAfter(none.data(), 128));
+  EXPECT_EQ(none, std::vector<double>(40, 9.0));
+}
+
+TEST(LevelTwiddles, AvxLevelRecordsOfFourColumns) {
+  // Complex order 18 on the AVX level: 16 blocks of 2^14 points, column groups of 32, passes 4-4. The level's
+  // first record: w_L^(n c) for n = 1 .. 3, L = 2^16, columns 0 .. 3, four cosines then four negated sines.
+  const int order = 19;
+  std::vector<double> sine((size_t{1} << order) / 4 + 8);
+  e9_ownzvksFftInitSinTable_64f(order, sine.data());
+  int planBytes, planInit, planWork;
+  e9_ownzvksFftGetSizePlanLarge_64fc(order - 1, &planBytes, &planInit, &planWork);
+  EXPECT_EQ(planWork, 0x40000);
+  std::vector<uint8_t> buffer(planBytes + sizeof(ZvksFftSpecReal_64f) + 64);
+  auto* spec = reinterpret_cast<ZvksFftSpecReal_64f*>(buffer.data() +
+                                                      (32 - reinterpret_cast<uintptr_t>(buffer.data()) % 32) % 32);
+  std::memset(spec, 0, sizeof(*spec));
+  e9_ownzvksFftInitPlanLarge_64fc(spec, order - 1, sine.data(), order, reinterpret_cast<uint8_t*>(spec + 1), nullptr);
+  EXPECT_EQ(spec->workBytes, 0x40000);
+  const double* lv = spec->pLevelTwiddles[0];
+  const int64_t q = (int64_t{1} << order) / 4;
+  EXPECT_EQ(lv[0], 1.0);
+  EXPECT_EQ(lv[1], sine[q - 8]);
+  EXPECT_EQ(lv[3], sine[q - 24]);
+  EXPECT_EQ(lv[5], 0.0 - sine[8]);
+  EXPECT_EQ(lv[9], sine[q - 16]);  // n = 2, column 1
+  // The last pass of the first group: records for columns 0 .. 63 of its 128, w_(2^18)^(n c) for n = 1, 2.
+  const double* last = lv + 8 * 24;  // behind the first pass: eight records of three factors
+  EXPECT_EQ(last[1], sine[q - 2]);
+  EXPECT_EQ(last[13], 0.0 - sine[4]);  // n = 2, column 1
 }
 
 }  // namespace

@@ -68,22 +68,35 @@ struct Member {
   MidSibling* sibling[2];
   Block* block[2];
   Builder* twiddles;
+  int firstOrder;                  // of the mid-order kernels; the last is 18
+  int firstBlockOrder;             // of the block kernels
+  int blockGap;                    // a block order without a path (none: 0)
+  bool (*radix4First)(int order);  // where no eighth turn can split the kernel from its interleaved sibling
 };
 
-#define ZVKS_MEMBER(p)                                                                                             \
-  {                                                                                                                \
-#p, {p##_ownzvks_cFftFwd_64f_ReIm, p##_ownzvks_cFftInv_64f_ReIm },                                             \
-         {p##_ownzvks_cFftFwd_64fc, p##_ownzvks_cFftInv_64fc },                                                    \
-          {p##_ownzvks_cFftFwdBlock_64f_ReIm, p##_ownzvks_cFftInvBlock_64f_ReIm }, p##_ownzvksFftInitTwiddles_64fc \
+#define ZVKS_MEMBER(p, first, firstBlock, blockGap, radix4First)                                                    \
+  {                                                                                                                 \
+#p, {p##_ownzvks_cFftFwd_64f_ReIm, p##_ownzvks_cFftInv_64f_ReIm },                                              \
+         {p##_ownzvks_cFftFwd_64fc, p##_ownzvks_cFftInv_64fc },                                                     \
+          {p##_ownzvks_cFftFwdBlock_64f_ReIm, p##_ownzvks_cFftInvBlock_64f_ReIm }, p##_ownzvksFftInitTwiddles_64fc, \
+           first, firstBlock, blockGap, radix4First                                                                 \
   }
 
-const Member kMembers[] = {ZVKS_MEMBER(base), ZVKS_MEMBER(u8), ZVKS_MEMBER(y8)};
+// The first pass is radix 4 at 16 and 64 points on the base level, at the orders 4, 5, 7, 8 and 10 on the shared
+// plan of the u8 and y8 levels, and at 16 points and from 2048 on the AVX level.
+bool baseRadix4First(int c) { return c == 4 || c == 6; }
+bool sharedRadix4First(int c) { return c == 4 || c == 5 || c == 7 || c == 8 || c == 10; }
+bool avxRadix4First(int c) { return c == 4 || c >= 11; }
+
+const Member kMembers[] = {ZVKS_MEMBER(base, 3, 4, 6, baseRadix4First), ZVKS_MEMBER(u8, 3, 4, 6, sharedRadix4First),
+                           ZVKS_MEMBER(y8, 3, 4, 6, sharedRadix4First), ZVKS_MEMBER(e9, 4, 11, 0, avxRadix4First)};
 
 bool sameBits(const std::vector<double>& a, const double* b) { return std::memcmp(a.data(), b, 8 * a.size()) == 0; }
 
-// Mid-order kernels within eps log2(n) of the reference, the same bits in place and on misaligned arrays, and the
-// interleaved sibling's bits where the first pass is radix 4. Block kernels on the bit-reversed input within the
-// same bound, misaligned arrays alike; at 16 points the mid-order kernel's bits, above it different roundings.
+// Mid-order kernels within eps log2(n) of the reference, the same bits in place and on misaligned arrays, the
+// interleaved sibling's bits where the first pass is radix 4, and on the AVX level the base level's bits where
+// their plans agree. Block kernels on the bit-reversed input within the same bound, misaligned arrays alike, and
+// the mid-order kernel's bits where the first pass is radix 4 (the AVX level's block kernels always).
 TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
   for (int c = 3; c <= kLastOrder; ++c) {
     const size_t n = size_t{1} << c;
@@ -99,8 +112,9 @@ TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
       revIm[reverseBits(k, c)] = im[k];
     }
     const std::vector<Cld> want[2] = {zvks_test::referenceDft(x, -1), zvks_test::referenceDft(x, 1)};
+    std::vector<double> baseRe[2], baseIm[2];
     for (const Member& m : kMembers) {
-      if (!zvks_test::levelRunnable(m.level)) continue;
+      if (!zvks_test::levelRunnable(m.level) || c < m.firstOrder) continue;
       const Tables tables(c, m.twiddles);
       Aligned<double> work(2 * n), outRe(n), outIm(n), sibling(2 * n);
       for (int dir = 0; dir < 2; ++dir) {
@@ -115,11 +129,16 @@ TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
         EXPECT_LE(zvks_test::relativeRms(asComplex(outRe.data(), outIm.data()), want[dir]), kEps64f * c);
         const std::vector<double> gotRe(outRe.data(), outRe.data() + n), gotIm(outIm.data(), outIm.data() + n);
 
-        // The first pass is radix 4 (no eighth turn, so every form agrees) at 16 and 64 points on the base level,
-        // and at the orders 4, 5, 7, 8 and 10 on the shared plan of the u8 and y8 levels.
-        const bool radix4First = std::string_view(m.level) == "base"
-                                     ? (c == 4 || c == 6)
-                                     : (c == 4 || c == 5 || c == 7 || c == 8 || c == 10);
+        // Up to 1024 points the AVX level's plan is the base level's except at 64 points, and its first pass
+        // turns eighths in the same form, so it gives the same bits.
+        if (m.level == std::string_view("base")) {
+          baseRe[dir] = gotRe;
+          baseIm[dir] = gotIm;
+        } else if (m.level == std::string_view("e9") && c <= 10 && c != 6 && !baseRe[dir].empty()) {
+          EXPECT_TRUE(sameBits(baseRe[dir], gotRe.data()) && sameBits(baseIm[dir], gotIm.data())) << "base level";
+        }
+
+        const bool radix4First = m.radix4First(c);
         if (radix4First) {
           m.sibling[dir](reinterpret_cast<const Zvks64fc*>(interleaved.data()),
                          reinterpret_cast<Zvks64fc*>(sibling.data()), static_cast<int64_t>(n), tables.twiddles.data(),
@@ -143,7 +162,7 @@ TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
         EXPECT_TRUE(srcRe.values() == re && srcIm.values() == im);
         EXPECT_TRUE(dstRe.guardsIntact() && dstIm.guardsIntact());
 
-        if (c == 3 || c == 6) continue;  // the block kernels have no path for 8 and 64 points
+        if (c < m.firstBlockOrder || c == m.blockGap) continue;
         Guarded<double> dataRe(revRe, 8), dataIm(revIm, 0);
         m.block[dir](dataRe.data(), dataIm.data(), static_cast<int64_t>(n), tables.twiddles.data(), work.data());
         const std::vector<double> blockRe = dataRe.values(), blockIm = dataIm.values();
@@ -153,7 +172,7 @@ TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
         std::memcpy(outIm.data(), revIm.data(), 8 * n);
         m.block[dir](outRe.data(), outIm.data(), static_cast<int64_t>(n), tables.twiddles.data(), work.data());
         EXPECT_TRUE(sameBits(blockRe, outRe.data()) && sameBits(blockIm, outIm.data())) << "block, aligned";
-        // Only the first pass differs: radix 4 at 16 points, radix 8 (summed first) above.
+        // Only a radix-8 first pass differs: summed first in the block kernels of the SSE levels.
         const bool same = sameBits(gotRe, blockRe.data()) && sameBits(gotIm, blockIm.data());
         EXPECT_EQ(same, radix4First) << "block against mid-order";
       }
@@ -165,7 +184,7 @@ TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
 TEST(Split64f, EightPointImpulseShowsTheLowRootOfOneHalf) {
   constexpr uint64_t kR = 0x3FE6A09E667F3BCCu;
   for (const Member& m : kMembers) {
-    if (!zvks_test::levelRunnable(m.level)) continue;
+    if (!zvks_test::levelRunnable(m.level) || m.firstOrder > 3) continue;
     double re[8] = {0, 1, 0, 0, 0, 0, 0, 0}, im[8] = {};
     m.mid[0](re, im, re, im, 8, nullptr, nullptr, nullptr);
     EXPECT_EQ(std::bit_cast<uint64_t>(re[1]), kR) << m.level;
@@ -178,35 +197,50 @@ TEST(Split64f, EightPointImpulseShowsTheLowRootOfOneHalf) {
 using Sub8 = void(const double*, const double*, double*, int64_t, const double*, const int32_t*);
 using Final = void(const double*, double*, double*, int64_t, int, const double*);
 
-// The final pass's table by its formula (no builder makes it yet): per column pair j, j + 1 and t = 1 .. 7 the
-// cosines and then the negated sines of 2 pi t j / N.
-std::vector<double> finalTwiddles(size_t big) {
-  const long double pi = 3.141592653589793238462643383279502884L;
-  std::vector<double> table;
-  for (size_t j = 0; j < big / 8; j += 2)
-    for (int t = 1; t <= 7; ++t) {
-      const long double a0 = 2 * pi * t * j / big, a1 = 2 * pi * t * (j + 1) / big;
-      for (long double v : {cosl(a0), cosl(a1), -sinl(a0), -sinl(a1)}) table.push_back(static_cast<double>(v));
+// The decimation-by-8 plan of N = 2^c points from its builder: the bit-reversal and twiddle tables of the
+// sub-transforms and the final pass's table, over a sine table of order c + 1 (the static one up to order 10).
+struct Sub8Plan {
+  ZvksFftSpecReal_64f spec{};
+  Aligned<double> sine;
+  Aligned<uint8_t> tables;
+  explicit Sub8Plan(int c) : sine((size_t{1} << (c + 1)) / 4 + 8), tables(17 * (size_t{1} << c) + 128) {
+    const double* table = zvksFftSinTable1024_64f;
+    int order = 10;
+    if (c + 1 > 10) {
+      base_ownzvksFftInitSinTable_64f(c + 1, sine.data());
+      table = sine.data();
+      order = c + 1;
     }
-  return table;
+    ownzvksFftInitPlanMT_64fc(&spec, c, table, order, tables.data());
+  }
+};
+
+// The final pass's table against its formula: per column pair j, j + 1 and t = 1 .. 7 the cosines and then the
+// negated sines of 2 pi t j / N.
+void expectFinalTwiddles(const double* table, size_t big) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  for (size_t j = 0; j < big / 8; j += 2)
+    for (int t = 1; t <= 7; ++t, table += 4) {
+      const long double a0 = 2 * pi * t * j / big, a1 = 2 * pi * t * (j + 1) / big;
+      const long double want[4] = {cosl(a0), cosl(a1), -sinl(a0), -sinl(a1)};
+      for (int k = 0; k < 4; ++k)
+        ASSERT_NEAR(table[k], static_cast<double>(want[k]), 0x1p-52) << "column " << j << " twiddle " << t;
+    }
 }
 
-// Four sub-transform calls and the final pass give the N-point transform within eps log2(N); misaligned sources,
-// misaligned destinations and column ranges give the same bits.
+// Over the tables of the decimation-by-8 plan, four sub-transform calls and the final pass give the N-point
+// transform within eps log2(N); misaligned sources, misaligned destinations and column ranges give the same bits.
 TEST(Split64f, DecimationByEightPathAtBothLevels) {
   const struct {
     const char* level;
     Sub8* sub8[2];
     Final* final[2];
-    Builder* twiddles;
   } members[] = {{"u8",
                   {u8_ownzvks_cFftFwdSub8_64f_ReIm, u8_ownzvks_cFftInvSub8_64f_ReIm},
-                  {u8_ownzvks_cFftFwdRadix8Final_64f_ReIm, u8_ownzvks_cFftInvRadix8Final_64f_ReIm},
-                  u8_ownzvksFftInitTwiddles_64fc},
+                  {u8_ownzvks_cFftFwdRadix8Final_64f_ReIm, u8_ownzvks_cFftInvRadix8Final_64f_ReIm}},
                  {"y8",
                   {y8_ownzvks_cFftFwdSub8_64f_ReIm, y8_ownzvks_cFftInvSub8_64f_ReIm},
-                  {y8_ownzvks_cFftFwdRadix8Final_64f_ReIm, y8_ownzvks_cFftInvRadix8Final_64f_ReIm},
-                  y8_ownzvksFftInitTwiddles_64fc}};
+                  {y8_ownzvks_cFftFwdRadix8Final_64f_ReIm, y8_ownzvks_cFftInvRadix8Final_64f_ReIm}}};
   for (int c = 7; c <= kLastOrder; ++c) {
     const size_t big = size_t{1} << c;
     const int64_t n = static_cast<int64_t>(big / 8);
@@ -220,19 +254,18 @@ TEST(Split64f, DecimationByEightPathAtBothLevels) {
       x[k] = Cld(re[k], im[k]);
     }
     const std::vector<Cld> want[2] = {zvks_test::referenceDft(x, -1), zvks_test::referenceDft(x, 1)};
-    const std::vector<double> table = finalTwiddles(big);
-    Aligned<double> finalTable(table.size());
-    std::memcpy(finalTable.data(), table.data(), 8 * table.size());
+    const Sub8Plan plan(c);
+    const double* finalTable = plan.spec.pTwiddlesOuter;
+    expectFinalTwiddles(finalTable, big);
     for (const auto& m : members) {
       if (!zvks_test::levelRunnable(m.level)) continue;
-      const Tables tables(c - 3, m.twiddles);
       for (int dir = 0; dir < 2; ++dir) {
         SCOPED_TRACE(testing::Message() << m.level << " order " << c << (dir ? " inverse" : " forward"));
         Aligned<double> spectra(2 * big), again(2 * big), outRe(big), outIm(big);
         for (int q = 0; q < 4; ++q)
-          m.sub8[dir](re.data() + 2 * q, im.data() + 2 * q, spectra.data() + 4 * n * q, n, tables.twiddles.data(),
-                      tables.bitRev.data());
-        m.final[dir](spectra.data(), outRe.data(), outIm.data(), n, static_cast<int>(n), finalTable.data());
+          m.sub8[dir](re.data() + 2 * q, im.data() + 2 * q, spectra.data() + 4 * n * q, n, plan.spec.pTwiddles,
+                      plan.spec.pBitRev);
+        m.final[dir](spectra.data(), outRe.data(), outIm.data(), n, static_cast<int>(n), finalTable);
         std::vector<Cld> got(big);
         for (size_t k = 0; k < big; ++k) got[k] = Cld(outRe.data()[k], outIm.data()[k]);
         EXPECT_LE(zvks_test::relativeRms(got, want[dir]), kEps64f * c);
@@ -240,8 +273,8 @@ TEST(Split64f, DecimationByEightPathAtBothLevels) {
 
         Guarded<double> srcRe(re, 8), srcIm(im, 24);
         for (int q = 0; q < 4; ++q)
-          m.sub8[dir](srcRe.data() + 2 * q, srcIm.data() + 2 * q, again.data() + 4 * n * q, n, tables.twiddles.data(),
-                      tables.bitRev.data());
+          m.sub8[dir](srcRe.data() + 2 * q, srcIm.data() + 2 * q, again.data() + 4 * n * q, n, plan.spec.pTwiddles,
+                      plan.spec.pBitRev);
         EXPECT_EQ(std::memcmp(spectra.data(), again.data(), 16 * big), 0) << "misaligned sources";
 
         Guarded<double> dstRe(big, 8), dstIm(big, 40);
@@ -249,7 +282,7 @@ TEST(Split64f, DecimationByEightPathAtBothLevels) {
         for (int r = 0; r < 3; ++r) {
           const int64_t j0 = starts[r];
           m.final[dir](spectra.data() + 2 * j0, dstRe.data() + j0, dstIm.data() + j0, n,
-                       static_cast<int>(starts[r + 1] - j0), finalTable.data() + 14 * j0);
+                       static_cast<int>(starts[r + 1] - j0), finalTable + 14 * j0);
         }
         EXPECT_TRUE(sameBits(gotRe, dstRe.values().data()) && sameBits(gotIm, dstIm.values().data()))
             << "column ranges";
