@@ -134,26 +134,58 @@ extern "C" void aaczencCountBandBits(const AaczencChannelStream* channel, const 
   countGroupBits(channel, magnitudes, values, offsets, 0, bits, nullptr, silent);
 }
 
+namespace {
+
+// Four codebooks side by side: the programme decides the twelve in three such rows, and its running costs, run
+// lengths and codebook numbers stay in registers from band to band.
+using Lanes = int32_t __attribute__((vector_size(16)));
+constexpr int kLaneWidth = 4, kLaneRows = kBooks / kLaneWidth;
+
+Lanes loadLanes(const int32_t* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void storeLanes(int32_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+Lanes lowest(Lanes a, Lanes b) { return a < b ? a : b; }
+
+// The key of the cheapest codebook (as in cheapest()), reduced over the three rows and then across the lanes.
+int32_t cheapestKey(const Lanes* cost, const Lanes* codes) {
+  constexpr int kCodeBits = 4;
+  Lanes key = lowest(lowest(cost[0] * (1 << kCodeBits) + codes[0], cost[1] * (1 << kCodeBits) + codes[1]),
+                     cost[2] * (1 << kCodeBits) + codes[2]);
+  key = lowest(key, __builtin_shuffle(key, Lanes{2, 3, 0, 1}));
+  key = lowest(key, __builtin_shuffle(key, Lanes{1, 0, 3, 2}));
+  return key[0];
+}
+
+}  // namespace
+
 extern "C" void aaczencSelectSections(int32_t* costs, int32_t* predecessors, int bandCount, int lengthBits) {
+  constexpr int kCodeBits = 4;
   const int32_t open = lengthBits + 4;
   const int32_t maxRun = (1 << lengthBits) - 2;
-  // Run lengths stay below 31; 32-bit counters let the twelve codebooks be decided side by side, without branches.
-  int32_t run[kBooks];
-  std::fill_n(run, kBooks, 1);
+  // Run lengths stay below 31, so 32-bit counters decide every codebook of a row at once, without branches.
+  Lanes path[kLaneRows], run[kLaneRows], codes[kLaneRows];
+  for (int k = 0; k < kLaneRows; ++k) {
+    path[k] = loadLanes(costs + kLaneWidth * k);
+    run[k] = Lanes{1, 1, 1, 1};
+    codes[k] = Lanes{0, 1, 2, 3} + kLaneWidth * k;
+  }
   for (int i = 1; i < bandCount; ++i) {
-    const int32_t* before = costs + (i - 1) * kBooks;
     int32_t* row = costs + i * kBooks;
     int32_t* pred = predecessors + i * kBooks;
-    int32_t bestCode = 0;
-    const int32_t newSection = cheapest(before, &bestCode) + open;
-    for (int c = 0; c < kBooks; ++c) {
-      const int32_t prev = before[c];
+    const int32_t key = cheapestKey(path, codes);
+    const int32_t newSection = (key >> kCodeBits) + open, bestCode = key & ((1 << kCodeBits) - 1);
+    for (int k = 0; k < kLaneRows; ++k) {
+      const Lanes prev = path[k];
       // At a length escape the section needs one more length field, unless a new section is no dearer.
-      const bool escape = run[c] == maxRun;
-      const bool opens = prev > newSection || (escape && prev + lengthBits > newSection);
-      row[c] += opens ? newSection : escape ? prev + lengthBits : prev;
-      run[c] = opens ? 1 : escape ? 0 : run[c] + 1;
-      pred[c] = opens ? bestCode : c;
+      const Lanes escape = run[k] == maxRun;
+      const Lanes opens = (prev > newSection) | (escape & (prev + lengthBits > newSection));
+      path[k] = loadLanes(row + kLaneWidth * k) + (opens ? Lanes{} + newSection : escape ? prev + lengthBits : prev);
+      storeLanes(row + kLaneWidth * k, path[k]);
+      run[k] = opens ? Lanes{1, 1, 1, 1} : escape ? Lanes{} : run[k] + 1;
+      storeLanes(pred + kLaneWidth * k, opens ? Lanes{} + bestCode : codes[k]);
     }
   }
 }
