@@ -4,6 +4,8 @@
 // X[k] = 2 sum_n x[n] cos(2 pi / N (n + N/4 + 1/2)(k + 1/2)) times 2^-scaleFactor: a fold into N/4 complex values
 // rotated by exp(-j t_i) in Q14 with data-driven headroom, an N/4-point complex FFT, a rotation into 32 bits and a
 // conversion whose scale undoes the headroom, so that the output scale depends on the scale factor alone.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -87,13 +89,22 @@ void foldAndRotate(const int16_t* x, Zvks16sc* z, const int16_t* twiddles, int l
     put(i, in(2 * i - quarter) - in(3 * quarter - 1 - 2 * i), -in(quarter + 2 * i) - in(5 * quarter - 1 - 2 * i));
 }
 
-// y[2i] = c Re Z + s Im Z, y[N/2 - 1 - 2i] = s Re Z - c Im Z, exact in 32 bits.
+// y[2i] = c Re Z + s Im Z, y[N/2 - 1 - 2i] = s Re Z - c Im Z, exact in 32 bits. Eight outputs at a time: the even
+// ones from four values at i, the odd ones from the four mirrored values, each pair of products one multiply-add
+// (no twiddle exceeds 2^14, so no pair reaches the one sum the instruction cannot hold).
 void rotateOut(const Zvks16sc* z, int32_t* y, const int16_t* twiddles, int len) {
-  for (int i = 0; i < len / 4; ++i) {
-    const Zvks16sc v = load<Zvks16sc>(z + i);
-    const int32_t s = twiddles[2 * i], c = twiddles[2 * i + 1];
-    y[2 * i] = c * v.re + s * v.im;
-    y[len / 2 - 1 - 2 * i] = s * v.re - c * v.im;
+  const int quarter = len / 4;
+  auto load128 = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+  auto cosineSine = [](__m128i sc) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(sc, 0xB1), 0xB1); };
+  const __m128i negateCosine = _mm_set_epi16(-1, 0, -1, 0, -1, 0, -1, 0);
+  auto sineMinusCosine = [&](__m128i sc) { return _mm_sub_epi16(_mm_xor_si128(sc, negateCosine), negateCosine); };
+  for (int i = 0; i < quarter; i += 4) {
+    const int mirror = quarter - 4 - i;
+    const __m128i even = _mm_madd_epi16(load128(z + i), cosineSine(load128(twiddles + 2 * i)));
+    const __m128i odd = _mm_madd_epi16(load128(z + mirror), sineMinusCosine(load128(twiddles + 2 * mirror)));
+    const __m128i oddAscending = _mm_shuffle_epi32(odd, 0x1B);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 2 * i), _mm_unpacklo_epi32(even, oddAscending));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 2 * i + 4), _mm_unpackhi_epi32(even, oddAscending));
   }
 }
 
