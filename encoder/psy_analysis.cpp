@@ -118,18 +118,25 @@ void unpredictability(const History& h, int n, int16_t* u) {
   zvksMagn_16s_Sfs(dx, dy, u, n, -3);
 }
 
-// One row of a spreading matrix applied to a partition vector: the sum of Q15 shares times values, exact in 64
-// bits, rounded half to even back to the values' scale and saturated, which is what zvksDotProd_16s32s32s_Sfs
-// gives at scale 15 below 128 terms. A row has about ten nonzero shares: too few for a library call to pay, and
-// a frame spreads some two hundred of them per block.
-int32_t spreadRow(const int16_t* shares, const int32_t* values, int n) {
-  int64_t sum = 0;
-  for (int j = 0; j < n; ++j) sum += int64_t(shares[j]) * values[j];
-  constexpr int kShareBits = 15;
-  const int64_t floor = sum >> kShareBits, rest = sum & ((1 << kShareBits) - 1), half = 1 << (kShareBits - 1);
+// An exact sum times 2^-scale (scale 1..62), rounded half to even and saturated to 32 bits: what the library's
+// sums and, below 128 terms, its mixed dot product give.
+int32_t halfEvenScaled(int64_t sum, int scale) {
+  const int64_t floor = sum >> scale, rest = sum & ((int64_t{1} << scale) - 1), half = int64_t{1} << (scale - 1);
   const int64_t rounded = floor + ((rest > half || (rest == half && (floor & 1))) ? 1 : 0);
   return int32_t(std::clamp<int64_t>(rounded, INT32_MIN, INT32_MAX));
 }
+
+// One row of a spreading matrix applied to a partition vector: Q15 shares times values, back on the values'
+// scale. A row has about ten nonzero shares: too few for a library call to pay, and a frame spreads some two
+// hundred of them per block.
+int32_t spreadRow(const int16_t* shares, const int32_t* values, int n) {
+  int64_t sum = 0;
+  for (int j = 0; j < n; ++j) sum += int64_t(shares[j]) * values[j];
+  return halfEvenScaled(sum, kQ15);
+}
+
+// Terms up to which the mixed dot product is exact.
+constexpr int kExactDotTerms = 128;
 
 // Partition energies eb and masking thresholds T (on the exponent L + 2 E0 - 1) from the line magnitudes and
 // their unpredictability, spread over the partitions.
@@ -139,10 +146,18 @@ void partitionThresholds(const int16_t* R, const int16_t* u, int lines, const Pa
   alignas(16) int32_t energy[kFrameLength];
   zvksMul_16s32s_Sfs(R, R, energy, lines, 0);
   alignas(16) int32_t cb[kMaxLongPartitions];
+  // A partition's energy and its unpredictability-weighted energy, in one pass over its few lines.
   for (int b = 0; b < n; ++b) {
     const int32_t s = part.start[b], w = part.width[b];
-    zvksSum_32s_Sfs(energy + s, w, &eb[b], L - 1);
-    zvksDotProd_16s32s32s_Sfs(u + s, energy + s, w, &cb[b], L + 14);
+    if (w > kExactDotTerms || L < 2) {
+      zvksSum_32s_Sfs(energy + s, w, &eb[b], L - 1);
+      zvksDotProd_16s32s32s_Sfs(u + s, energy + s, w, &cb[b], L + 14);
+      continue;
+    }
+    int64_t sum = 0, weighted = 0;
+    for (int k = s; k < s + w; ++k) sum += energy[k], weighted += int64_t(u[k]) * energy[k];
+    eb[b] = halfEvenScaled(sum, L - 1);
+    cb[b] = halfEvenScaled(weighted, L + 14);
   }
   alignas(16) int32_t ecb[kMaxLongPartitions], ct[kMaxLongPartitions];
   // The spread sums are exact, so the zero shares outside a row's span may be left out.
