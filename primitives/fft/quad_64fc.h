@@ -7,6 +7,8 @@
 // changes no bit, since those passes never reach across a chunk and every group reads its run from the start.
 #pragma once
 
+#include <immintrin.h>
+
 #include <cstdint>
 
 #include "common/memory.h"
@@ -20,7 +22,45 @@
 
 namespace ZVKS_NS::fft {
 
-// Four doubles as two halves; the instructions that carry them out are the compiler's choice.
+#ifdef __AVX__
+// Four doubles in one 256-bit register: the AVX level, the only one that builds these kernels for running.
+struct F64x4 {
+  __m256d v;
+};
+inline F64x4 operator+(F64x4 a, F64x4 b) { return {_mm256_add_pd(a.v, b.v)}; }
+inline F64x4 operator-(F64x4 a, F64x4 b) { return {_mm256_sub_pd(a.v, b.v)}; }
+inline F64x4 operator*(F64x4 a, F64x4 b) { return {_mm256_mul_pd(a.v, b.v)}; }
+
+template <>
+struct VecOf<double, 4> {
+  using type = F64x4;
+};
+
+template <>
+struct Io<double, 4> {
+  using L = Lanes<double, 4>;
+  // A unit of the quad-split layout: four real parts, then four imaginary parts.
+  static L split(const double* p) { return {{_mm256_loadu_pd(p)}, {_mm256_loadu_pd(p + 4)}}; }
+  static void storeSplit(double* p, L z) {
+    _mm256_storeu_pd(p, z.re.v);
+    _mm256_storeu_pd(p + 4, z.im.v);
+  }
+  static L interleaved(const double* p) {
+    const __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4);
+    const __m256d lo = _mm256_permute2f128_pd(a, b, 0x20), hi = _mm256_permute2f128_pd(a, b, 0x31);
+    return {{_mm256_unpacklo_pd(lo, hi)}, {_mm256_unpackhi_pd(lo, hi)}};
+  }
+  static void storeInterleaved(double* p, L z) {
+    const __m256d lo = _mm256_unpacklo_pd(z.re.v, z.im.v), hi = _mm256_unpackhi_pd(z.re.v, z.im.v);
+    _mm256_storeu_pd(p, _mm256_permute2f128_pd(lo, hi, 0x20));
+    _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+  }
+  static F64x4 splat(double x) { return {_mm256_set1_pd(x)}; }
+  static F64x4 run(const double* p) { return {_mm256_loadu_pd(p)}; }
+  static void storeRun(double* p, F64x4 x) { _mm256_storeu_pd(p, x.v); }
+};
+#else
+// Four doubles as two halves on the levels below AVX, whose copies of these kernels no dispatch slot runs.
 struct F64x4 {
   simd::F64x2 lo, hi;
 };
@@ -37,7 +77,6 @@ template <>
 struct Io<double, 4> {
   using L = Lanes<double, 4>;
   using Pair = Io<double, 2>;
-  // A unit of the quad-split layout: four real parts, then four imaginary parts.
   static L split(const double* p) {
     return {{simd::loadF64x2(p), simd::loadF64x2(p + 2)}, {simd::loadF64x2(p + 4), simd::loadF64x2(p + 6)}};
   }
@@ -62,6 +101,7 @@ struct Io<double, 4> {
     simd::store(p + 2, x.hi);
   }
 };
+#endif
 
 // Points of the chunks that the first passes of a large transform keep to.
 inline constexpr int64_t kQuadChunkPoints = 1024;
@@ -108,22 +148,32 @@ void firstEightQuad64fc(const Lanes<double, 1> (&x)[8], Lanes<double, 1> (&y)[8]
   }
 }
 
-// The reordering first pass into quad-split units: block b of R points takes x[s + l n/R], s = (entry R b / 4 of
-// the bit-reversal table) / 2, and lands at elements R b .. R b + R - 1.
+// The reordering first pass into quad-split units, reading only every fourth entry of the bit-reversal table:
+// step i starts at j = 2 rev'(i) (entry 4i; rev' over log2 n - 4 bits) and takes the groups that start at
+// elements 2j .. 2j + 3 (radix 4) or j, j + 1 (radix 8). Group r takes x[r + l n/R] and lands at the R elements
+// from R rev(r), rev over log2(n/R) bits.
 template <Dir D, int R>
 void firstPassGatherQuad64fc(const double* x, double* w, int64_t n, const int32_t* bitRev) {
   const int64_t stride = n / R;
-  for (int64_t b = 0; b < n / R; ++b) {
-    const int64_t s = b == 0 ? 0 : bitRev[b * (R / 4)] / 2;
-    Lanes<double, 1> in[R], out[R];
-    if constexpr (R == 4) {
-      for (int k = 0; k < 4; ++k) in[k] = loadElement64fc(x, s + residueOf<4>(k) * stride);
-      butterfly4<D>(in, out);
-    } else {
-      for (int l = 0; l < 8; ++l) in[l] = loadElement64fc(x, s + l * stride);
-      firstEightQuad64fc<D>(in, out);
+  constexpr int kGroups = R == 4 ? 4 : 2;
+  // Where group j + l of step i lands, in elements past R i (radix 4) or 8 i (radix 8).
+  const int64_t landing[4] = {0, n / 2, n / 4, 3 * n / 4};
+  for (int64_t i = 0; i < n / 16; ++i) {
+    const int64_t entry = i == 0 ? 0 : bitRev[4 * i];
+    const int64_t first = R == 4 ? 2 * entry : entry;
+    for (int l = 0; l < kGroups; ++l) {
+      const int64_t r = first + l;
+      Lanes<double, 1> in[R], out[R];
+      if constexpr (R == 4) {
+        for (int k = 0; k < 4; ++k) in[k] = loadElement64fc(x, r + residueOf<4>(k) * stride);
+        butterfly4<D>(in, out);
+      } else {
+        for (int k = 0; k < 8; ++k) in[k] = loadElement64fc(x, r + k * stride);
+        firstEightQuad64fc<D>(in, out);
+      }
+      const int64_t at = (R == 4 ? 4 : 8) * i + landing[l];
+      for (int k = 0; k < R; ++k) storeQuadSplit64fc(w, at + k, out[k]);
     }
-    for (int k = 0; k < R; ++k) storeQuadSplit64fc(w, R * b + k, out[k]);
   }
 }
 

@@ -145,7 +145,23 @@ using namespace ZVKS_NS;
     bitRev<bytes>(src, dst, n, table);                                                                           \
   }
 ZVKS_TABLE_MEMBERS(32fc, Zvks32fc, 8)
-ZVKS_TABLE_MEMBERS(64fc, Zvks64fc, 16)
+
+// The n8 level's double complex chain permutes whole arrays by a swap list (its specs hold one in place of the
+// table); the other levels by the table.
+extern "C" void ZVKS_VARIANT(ownzvksFftBitRevInplace_64fc)(Zvks64fc* data, int64_t n, const int32_t* table) {
+  if constexpr (kLevel == zvks::Level::n8)
+    bitRevSwap<16>(data, n, table);
+  else
+    bitRevInplace<16>(data, n, table);
+}
+extern "C" void ZVKS_VARIANT(ownzvksFftBitRev_64fc)(const Zvks64fc* src, Zvks64fc* dst, int64_t n,
+                                                    const int32_t* table) {
+  if constexpr (kLevel == zvks::Level::n8)
+    bitRevSwapOut<16>(src, dst, n, table);
+  else
+    bitRev<16>(src, dst, n, table);
+}
+
 ZVKS_TABLE_MEMBERS(32f, float, 4)
 ZVKS_TABLE_MEMBERS(64f, double, 8)
 

@@ -70,6 +70,7 @@ ZVKS_SHARED_LEVELS(Inv, inverse, 3, 8)
 ZVKS_SHARED_LEVELS(Inv, inverse, 4, 16)
 ZVKS_SHARED_LEVELS(Fwd, forward, 2, 4)
 ZVKS_SHARED_LEVELS(Fwd, forward, 3, 8)
+ZVKS_SHARED_LEVELS(Fwd, forward, 4, 16)
 
 // The e9 level's 4-point kernels are the base ones; the n8 level's plain ones too.
 ZVKS_MEMBER(e9_, Inv, inverse, 2, 4)

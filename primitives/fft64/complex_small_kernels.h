@@ -1,8 +1,9 @@
 // complex_small_kernels.h: the fixed-size complex transforms of 1 to 16 points, natural order in and out.
 //
 // Radix 2 by decimation in frequency: each level splits the outputs by parity, the odd ones formed in conjugate
-// pairs from cosine and sine sums of the differences; the forward 8-point kernel takes two of its differences the
-// other way round. Every value is rounded in the grouping written; a scaled kernel multiplies its outputs.
+// pairs (inverse) or from separate cosine and sine sums (forward 16 points) of the differences; the forward 8-point
+// kernel takes two of its differences the other way round. Every value is rounded in the grouping written; a scaled
+// kernel multiplies its outputs.
 #pragma once
 
 #include <bit>
@@ -71,10 +72,36 @@ void inverse(const Cx* x, Cx* y) {
   }
 }
 
-// The forward transform of 4 or 8 values.
+// The odd outputs of the forward 16-point transform from the differences d_k = x_k - x_(k+8): y_(2m+1) and
+// y_(2m+9) from the cosine sums C and sine sums S of the even and odd k, each output C - i S.
+inline void forwardOdd16(const Cx* d, Cx* y) {
+  const Cx p2 = kSqrtHalf * d[2], p6 = kSqrtHalf * d[6];
+  const Cx c1 = kCos1_8 * d[1], s1 = kSin1_8 * d[1], c3 = kCos1_8 * d[3], s3 = kSin1_8 * d[3];
+  const Cx c5 = kCos1_8 * d[5], s5 = kSin1_8 * d[5], c7 = kCos1_8 * d[7], s7 = kSin1_8 * d[7];
+  const Cx diff = p2 - p6, sum = p2 + p6;
+  const Cx evenC[4] = {d[0] + diff, d[0] - diff, d[0] - diff, d[0] + diff};
+  const Cx evenS[4] = {d[4] + sum, sum - d[4], d[4] - sum, Cx{0.0, 0.0} - (d[4] + sum)};
+  const Cx oddC[4] = {(c1 - c7) + (s3 - s5), (s1 - s7) + (c5 - c3), (c3 - c5) + (s7 - s1), (c7 - c1) + (s5 - s3)};
+  const Cx oddS[4] = {(s1 + s7) + (c3 + c5), (c1 + c7) - (s3 + s5), (c1 + c7) - (s3 + s5), (s1 + s7) + (c3 + c5)};
+  for (int m = 0; m < 4; ++m) {
+    y[2 * m + 1] = minusI(evenC[m] + oddC[m], evenS[m] + oddS[m]);
+    y[2 * m + 9] = minusI(evenC[m] - oddC[m], evenS[m] - oddS[m]);
+  }
+}
+
+// The forward transform of 4, 8 or 16 values.
 template <int N>
 void forward(const Cx* x, Cx* y) {
-  if constexpr (N == 4) {
+  if constexpr (N == 16) {
+    Cx a[8], d[8], even[8];
+    for (int k = 0; k < 8; ++k) {
+      a[k] = x[k] + x[k + 8];
+      d[k] = x[k] - x[k + 8];
+    }
+    forward<8>(a, even);
+    for (int m = 0; m < 8; ++m) y[2 * m] = even[m];
+    forwardOdd16(d, y);
+  } else if constexpr (N == 4) {
     const Cx s0 = x[0] + x[2], t0 = x[0] - x[2], s1 = x[1] + x[3], t1 = x[1] - x[3];
     y[0] = s0 + s1;
     y[2] = s0 - s1;

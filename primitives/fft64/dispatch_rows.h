@@ -4,11 +4,10 @@
 
 #include "fft64/real_32s.h"
 
-/* Slots 3 and 5 run the base bodies until their levels carry their own kernels and plans. */
-#define ZVKS_FFT64_SIGNAL_ROWS(ROW)                                     \
-  ROW(0, zvksFftInitReal_32s, base_, base_, u8_, base_, y8_, base_)     \
-  ROW(1, zvksFftGetSizeReal_32s, base_, base_, u8_, base_, y8_, base_)  \
-  ROW(13, zvksFftInvReal_32s_Sfs, base_, base_, u8_, base_, y8_, base_) \
-  ROW(15, zvksFftFwdReal_32s_Sfs, base_, base_, u8_, base_, y8_, base_)
+#define ZVKS_FFT64_SIGNAL_ROWS(ROW)                                 \
+  ROW(0, zvksFftInitReal_32s, base_, base_, u8_, n8_, y8_, e9_)     \
+  ROW(1, zvksFftGetSizeReal_32s, base_, base_, u8_, n8_, y8_, e9_)  \
+  ROW(13, zvksFftInvReal_32s_Sfs, base_, base_, u8_, n8_, y8_, e9_) \
+  ROW(15, zvksFftFwdReal_32s_Sfs, base_, base_, u8_, n8_, y8_, e9_)
 
 #endif

@@ -59,7 +59,8 @@ ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddlesRealFwd_64f,
 ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddlesRealInv_64f,
              (int order, const double* pSinTable, int sinOrder, uint8_t* pDst));
 /* The complex twiddles of a complex order for this level's pass plan (reserve 16 * 2^order bytes; nothing written
- * for 8 points or fewer). The u8 and y8 levels build theirs with the shared ownzvksFftInitTwiddles_64fc. */
+ * for 8 points or fewer). The u8 and y8 levels build theirs with the shared ownzvksFftInitTwiddles_64fc; the n8
+ * level's are 2^order / 4 + 1 records of W^k, W^2k, W^3k (48 bytes each). */
 ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddles_64fc, (int order, const double* pSinTable, int sinOrder, uint8_t* pDst));
 
 /* The real split steps over M complex values in place (bin 0 untouched). */
@@ -67,13 +68,35 @@ ZVKS_DECLARE(void, ownzvksFftInvRealSplit_64f, (const double* pSrc, double* pDst
 ZVKS_DECLARE(void, ownzvksFftFwdRealSplit_64f, (double* pSrcDst, int m, const double* pSplitFwd));
 
 /* Mid-order complex transforms of n = 8 or n >= 16 points, natural order in and out, unnormalised. src and dst are
- * the same array or disjoint; work (16n bytes, 16-byte aligned) is used when dst cannot hold the passes. */
-ZVKS_DECLARE(void, ownzvks_cFftFwd_64fc,
-             (const Zvks64fc* pSrc, Zvks64fc* pDst, int64_t n, const double* pTwiddles, const int32_t* pBitRev,
-              Zvks64fc* pWork));
-ZVKS_DECLARE(void, ownzvks_cFftInv_64fc,
-             (const Zvks64fc* pSrc, Zvks64fc* pDst, int64_t n, const double* pTwiddles, const int32_t* pBitRev,
-              Zvks64fc* pWork));
+ * the same array or disjoint; work (16n bytes, 16-byte aligned) is used when dst cannot hold the passes. The n8
+ * level's kernels are of another design, below. */
+#define ZVKS_FFT64_MID_ORDER(prefix)                                                                                 \
+  ZVKS_EXTERN_C void prefix##ownzvks_cFftFwd_64fc(const Zvks64fc* pSrc, Zvks64fc* pDst, int64_t n,                   \
+                                                  const double* pTwiddles, const int32_t* pBitRev, Zvks64fc* pWork); \
+  ZVKS_EXTERN_C void prefix##ownzvks_cFftInv_64fc(const Zvks64fc* pSrc, Zvks64fc* pDst, int64_t n,                   \
+                                                  const double* pTwiddles, const int32_t* pBitRev, Zvks64fc* pWork);
+ZVKS_FFT64_MID_ORDER(base_)
+ZVKS_FFT64_MID_ORDER(u8_)
+ZVKS_FFT64_MID_ORDER(y8_)
+ZVKS_FFT64_MID_ORDER(e9_)
+#undef ZVKS_FFT64_MID_ORDER
+/* The n8 level's transforms of n = 4 .. 4096 points in place: data holding its sequence in bit-reversed order
+ * (n8_ownzvksFftBitRev_64fc, n8_ownzvksFftBitRevInplace_64fc) ends with its transform in natural order. The
+ * twiddles are n8_ownzvksFftInitTwiddles_64fc's of log2 n (at least 16 points). */
+ZVKS_EXTERN_C void n8_ownzvks_cFftFwd_64fc(Zvks64fc* pData, int n, const double* pTwiddles);
+ZVKS_EXTERN_C void n8_ownzvks_cFftInv_64fc(Zvks64fc* pData, int n, const double* pTwiddles);
+/* Radix-2 passes in place that join N/S transforms of S points, the blocks in bit-reversed order of their
+ * sequences, into the transform of N points; pTwiddles holds W_N^k, k < N/4, as (cos, -sin). direction is not
+ * read; strip (doubles) sets how many positions a pass takes across all block pairs at a time. */
+#define ZVKS_FFT64_OUTER_PASSES(prefix)                                                                            \
+  ZVKS_EXTERN_C void prefix##ownzvks_cFftFwdOuterPasses_64fc(Zvks64fc* pData, int n, int blockLength,              \
+                                                             const Zvks64fc* pTwiddles, int direction, int strip); \
+  ZVKS_EXTERN_C void prefix##ownzvks_cFftInvOuterPasses_64fc(Zvks64fc* pData, int n, int blockLength,              \
+                                                             const Zvks64fc* pTwiddles, int direction, int strip);
+ZVKS_FFT64_OUTER_PASSES()
+ZVKS_FFT64_OUTER_PASSES(n8_)
+ZVKS_FFT64_OUTER_PASSES(e9_)
+#undef ZVKS_FFT64_OUTER_PASSES
 
 /* Block transforms of n >= 128 points in place, input in bit-reversed order; flag 1 leaves interleaved pairs, any
  * other value the pair-split layout. work (16n bytes, 16-byte aligned) is used when data is not 16-byte aligned. */

@@ -13,6 +13,7 @@
 #include "fft32/internal.h"
 #include "fft64/internal.h"
 #include "fft64/large_plan.h"
+#include "fft64/levels.h"
 
 namespace ZVKS_NS {
 namespace {
@@ -218,6 +219,8 @@ extern "C" void ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)(Zvks64fc* pDst, const 
                            kLevel == zvks::Level::e9 ? flag != 0 : flag == 1);
 }
 
+// The n8 level has drivers of its own (n8_large_driver.cpp).
+#if !ZVKS_FFT64_N8
 extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdRecursive_64fc)(const ZvksFftSpecReal_64f* pSpec, Zvks64fc* pData,
                                                             int order, int depth, uint8_t* pWork) {
   level<fft::Dir::forward>(pSpec, pData, order, depth, pWork);
@@ -235,3 +238,4 @@ extern "C" void ZVKS_VARIANT(ownzvks_cFftInvLarge_64fc)(const ZvksFftSpecReal_64
                                                         Zvks64fc* pDst, int order, uint8_t* pWork) {
   large<fft::Dir::inverse>(pSpec, pSrc, pDst, order, pWork);
 }
+#endif

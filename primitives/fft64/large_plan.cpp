@@ -8,6 +8,10 @@
 #include "fft32/large_plan.h"
 #include "fft64/internal.h"
 #include "fft64/large_plan.h"
+#include "fft64/levels.h"
+
+// The n8 level has a plan of its own (n8_large_plan.cpp).
+#if !ZVKS_FFT64_N8
 
 namespace ZVKS_NS {
 namespace {
@@ -134,3 +138,5 @@ extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitPlanLarge_64fc)(ZvksFftSpecReal_6
   if (order >= kPlan.twoLevelFrom) pSpec->workBytes = std::max(pSpec->workBytes, kPlan.minimumWork);
   return next;
 }
+
+#endif

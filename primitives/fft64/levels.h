@@ -3,6 +3,12 @@
 
 #include "common/variant.h"
 
+// 1 in the n8 build, else 0. The n8 level's complex chain is a design of its own, some of its routines with other
+// arguments than the other levels' copies: the shared sources leave those copies out of the n8 build, and the n8
+// sources compile to nothing elsewhere.
+#define ZVKS_FFT64_LEVEL_n8 1
+#define ZVKS_FFT64_N8 ZVKS_CAT(ZVKS_FFT64_LEVEL_, ZVKS_LEVEL)
+
 namespace ZVKS_NS {
 
 struct RealFftLevel64f {

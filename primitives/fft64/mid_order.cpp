@@ -3,6 +3,9 @@
 #include "fft/mid_order_64fc.h"
 #include "fft/quad_64fc.h"
 #include "fft64/internal.h"
+#include "fft64/levels.h"
+
+#if !ZVKS_FFT64_N8
 
 namespace ZVKS_NS {
 namespace {
@@ -33,3 +36,5 @@ extern "C" void ZVKS_VARIANT(ownzvks_cFftInv_64fc)(const Zvks64fc* pSrc, Zvks64f
                                                    const double* pTwiddles, const int32_t* pBitRev, Zvks64fc* pWork) {
   midOrder<fft::Dir::inverse>(pSrc, pDst, n, pTwiddles, pBitRev, pWork);
 }
+
+#endif

@@ -22,16 +22,45 @@ constexpr int kRoundToNearestEven = 1;
 
 int64_t transformBlockBytes(int order) { return 8 * (int64_t{1} << order) + 16; }
 
-// The level's double-to-int32 conversion, x * 2^-scale rounded by mode and saturated. The AVX level's kernel
-// takes a factor and rounds in the caller's mode, so that level converts with the shared-level kernel instead.
+// The level's double-to-int32 conversion, x * 2^-scale rounded by mode and saturated.
 using ScaledConversion = void (*)(const double*, int32_t*, int, int, int);
 using FactorConversion = void (*)(const double*, int32_t*, int, double);
 [[maybe_unused]] void convertOut(ScaledConversion kernel, const double* src, int32_t* dst, int n, int roundMode,
                                  int scale) {
   kernel(src, dst, n, roundMode, scale);
 }
-[[maybe_unused]] void convertOut(FactorConversion, const double* src, int32_t* dst, int n, int roundMode, int scale) {
-  u8_ownzvksConvert_64f32s_Sfs(src, dst, n, roundMode, scale);
+
+// x * factor toward zero, limited to the int32 range; a zero stays 0 whatever the factor, a NaN gives -2^31.
+int32_t towardZero(double x, double factor) {
+  if (x == 0.0) return 0;
+  const double y = factor == 1.0 ? x : x * factor;
+  if (y != y || y <= -2147483648.0) return INT32_MIN;
+  if (y >= 2147483647.0) return INT32_MAX;
+  return static_cast<int32_t>(y);
+}
+
+// The AVX level's kernel takes the multiplier, formed in single precision as on the other levels, and rounds in the
+// thread's mode: to nearest with ties to even unless the caller has changed the mode. Truncation has a loop of
+// its own.
+[[maybe_unused]] void convertOut(FactorConversion kernel, const double* src, int32_t* dst, int n, int roundMode,
+                                 int scale) {
+  const double factor = scale == 0 ? 1.0 : static_cast<double>(ZVKS_VARIANT(ownzvksScaleFactor_32f)(scale));
+  if (roundMode != 0) return kernel(src, dst, n, factor);
+  for (int i = 0; i < n; ++i) store<int32_t>(dst + i, towardZero(load<double>(src + i), factor));
+}
+
+// The n8 level allocates with its own copies of the allocator.
+void* allocate(int bytes) {
+  if constexpr (kLevel == zvks::Level::n8)
+    return n8_zvksMalloc_8u(bytes);
+  else
+    return base_zvksMalloc_8u(bytes);
+}
+void release(void* p) {
+  if constexpr (kLevel == zvks::Level::n8)
+    n8_zvksFree(p);
+  else
+    base_zvksFree(p);
 }
 
 // The shared body of both directions.
@@ -47,7 +76,7 @@ ZvksStatus transform(const int32_t* src, int32_t* dst, const ZvksFftSpecReal_32s
   if (workBuffer != nullptr) {
     block = alignUp(workBuffer, 32);
   } else {
-    block = static_cast<uint8_t*>(base_zvksMalloc_8u(spec->workBytes));
+    block = static_cast<uint8_t*>(allocate(spec->workBytes));
     if (block == nullptr) return zvksStsNoMemoryErr;
     owned = true;
   }
@@ -55,7 +84,7 @@ ZvksStatus transform(const int32_t* src, int32_t* dst, const ZvksFftSpecReal_32s
   ZVKS_VARIANT(ownzvksFftConvert_32s64f)(src, values, n);
   const ZvksStatus status = inner(values, values, spec->pInnerSpec, block + 8 * static_cast<size_t>(n));
   if (status == zvksStsOk) ZVKS_VARIANT(ownzvksFftConvert_64f32s_Sfs)(values, dst, n, kRoundToNearestEven, scaleFactor);
-  if (owned) base_zvksFree(block);
+  if (owned) release(block);
   return status;
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/memory.h"
 #include "core/allocator.h"
+#include "fft32/internal.h"
 #include "fft64/internal.h"
 #include "fft64/levels.h"
 #include "fft64/small_kernels.h"
@@ -36,6 +37,42 @@ void combineFirst(double* data) {
   store<double>(data + 1, a - b);
 }
 
+// The n8 level allocates with its own copies of the allocator.
+void* allocate(int bytes) {
+  if constexpr (kLevel == Level::n8)
+    return n8_zvksMalloc_8u(bytes);
+  else
+    return base_zvksMalloc_8u(bytes);
+}
+void release(void* p) {
+  if constexpr (kLevel == Level::n8)
+    n8_zvksFree(p);
+  else
+    base_zvksFree(p);
+}
+
+#if ZVKS_FFT64_N8
+// The n8 level's kernels transform in place what its swap list has put into bit-reversed order.
+void midForward(const ZvksFftSpecReal_64f* spec, const Zvks64fc* src, Zvks64fc* dst, int64_t n, Zvks64fc*) {
+  if (src == dst)
+    n8_ownzvksFftBitRevInplace_64fc(dst, n, spec->pBitRev);
+  else
+    n8_ownzvksFftBitRev_64fc(src, dst, n, spec->pBitRev);
+  n8_ownzvks_cFftFwd_64fc(dst, static_cast<int>(n), spec->pTwiddles);
+}
+void midInverse(const ZvksFftSpecReal_64f* spec, Zvks64fc* data, int64_t n, Zvks64fc*) {
+  n8_ownzvksFftBitRevInplace_64fc(data, n, spec->pBitRev);
+  n8_ownzvks_cFftInv_64fc(data, static_cast<int>(n), spec->pTwiddles);
+}
+#else
+void midForward(const ZvksFftSpecReal_64f* spec, const Zvks64fc* src, Zvks64fc* dst, int64_t n, Zvks64fc* work) {
+  ZVKS_VARIANT(ownzvks_cFftFwd_64fc)(src, dst, n, spec->pTwiddles, spec->pBitRev, work);
+}
+void midInverse(const ZvksFftSpecReal_64f* spec, Zvks64fc* data, int64_t n, Zvks64fc* work) {
+  ZVKS_VARIANT(ownzvks_cFftInv_64fc)(data, data, n, spec->pTwiddles, spec->pBitRev, work);
+}
+#endif
+
 // The work area of a transform: the caller's, rounded up to 32 bytes, or one allocated for the call.
 class WorkArea {
  public:
@@ -44,13 +81,13 @@ class WorkArea {
     if (caller != nullptr) {
       area_ = alignUp(caller, 32);
     } else {
-      area_ = static_cast<uint8_t*>(base_zvksMalloc_8u(spec->workBytes));
+      area_ = static_cast<uint8_t*>(allocate(spec->workBytes));
       owned_ = area_ != nullptr;
       failed_ = !owned_;
     }
   }
   ~WorkArea() {
-    if (owned_) base_zvksFree(area_);
+    if (owned_) release(area_);
   }
   WorkArea(const WorkArea&) = delete;
   WorkArea& operator=(const WorkArea&) = delete;
@@ -64,85 +101,48 @@ class WorkArea {
   bool failed_ = false;
 };
 
-// The fixed-size real kernels of this level, entry k for 2^k points.
-struct RealKernelRow {
-  ZvksFftSmallKernel_64f plain[6];
-  ZvksFftSmallKernelScaled_64f scaled[6];
+// This level's rows of a kernel table: entry k of a row transforms 2^k points.
+struct KernelRows {
+  const ZvksFftSmallKernel_64f* real;
+  const ZvksFftSmallKernelScaled_64f* realScaled;
+  const ZvksFftSmallKernel_64f* cplx;
+  const ZvksFftSmallKernelScaled_64f* cplxScaled;
 };
 
-template <Level L>
-constexpr RealKernelRow realKernels(bool forward) {
-  if constexpr (L == Level::n8) {
-    return forward ? RealKernelRow{{n8_ownzvksFftSmall_64f_Order0, n8_ownzvksFftSmall_64f_Order1,
-                                    n8_ownzvksFftFwdSmall_64f_Order2, n8_ownzvksFftFwdSmall_64f_Order3,
-                                    n8_ownzvksFftFwdSmall_64f_Order4, n8_ownzvksFftFwdSmall_64f_Order5},
-                                   {n8_ownzvksFftSmall_64f_Order0_Scaled, n8_ownzvksFftSmall_64f_Order1_Scaled,
-                                    n8_ownzvksFftFwdSmall_64f_Order2_Scaled, n8_ownzvksFftFwdSmall_64f_Order3_Scaled,
-                                    n8_ownzvksFftFwdSmall_64f_Order4_Scaled, n8_ownzvksFftFwdSmall_64f_Order5_Scaled}}
-                   : RealKernelRow{{n8_ownzvksFftSmall_64f_Order0, n8_ownzvksFftSmall_64f_Order1,
-                                    n8_ownzvksFftInvSmall_64f_Order2, n8_ownzvksFftInvSmall_64f_Order3,
-                                    n8_ownzvksFftInvSmall_64f_Order4, n8_ownzvksFftInvSmall_64f_Order5},
-                                   {n8_ownzvksFftSmall_64f_Order0_Scaled, n8_ownzvksFftSmall_64f_Order1_Scaled,
-                                    n8_ownzvksFftInvSmall_64f_Order2_Scaled, n8_ownzvksFftInvSmall_64f_Order3_Scaled,
-                                    n8_ownzvksFftInvSmall_64f_Order4_Scaled, n8_ownzvksFftInvSmall_64f_Order5_Scaled}};
-  } else if constexpr (L == Level::e9) {
-    return forward ? RealKernelRow{{ownzvksFftSmall_64f_Order0, e9_ownzvksFftSmall_64f_Order1,
-                                    e9_ownzvksFftFwdSmall_64f_Order2, e9_ownzvksFftFwdSmall_64f_Order3,
-                                    e9_ownzvksFftFwdSmall_64f_Order4, e9_ownzvksFftFwdSmall_64f_Order5},
-                                   {e9_ownzvksFftSmall_64f_Order0_Scaled, e9_ownzvksFftSmall_64f_Order1_Scaled,
-                                    e9_ownzvksFftFwdSmall_64f_Order2_Scaled, e9_ownzvksFftFwdSmall_64f_Order3_Scaled,
-                                    e9_ownzvksFftFwdSmall_64f_Order4_Scaled, e9_ownzvksFftFwdSmall_64f_Order5_Scaled}}
-                   : RealKernelRow{{ownzvksFftSmall_64f_Order0, e9_ownzvksFftSmall_64f_Order1,
-                                    e9_ownzvksFftInvSmall_64f_Order2, e9_ownzvksFftInvSmall_64f_Order3,
-                                    e9_ownzvksFftInvSmall_64f_Order4, e9_ownzvksFftInvSmall_64f_Order5},
-                                   {e9_ownzvksFftSmall_64f_Order0_Scaled, e9_ownzvksFftSmall_64f_Order1_Scaled,
-                                    e9_ownzvksFftInvSmall_64f_Order2_Scaled, e9_ownzvksFftInvSmall_64f_Order3_Scaled,
-                                    e9_ownzvksFftInvSmall_64f_Order4_Scaled, e9_ownzvksFftInvSmall_64f_Order5_Scaled}};
-  } else {
-    return forward ? RealKernelRow{{ownzvksFftSmall_64f_Order0, ownzvksFftSmall_64f_Order1,
-                                    ownzvksFftFwdSmall_64f_Order2, ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order3),
-                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order4),
-                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order5)},
-                                   {ownzvksFftSmall_64f_Order0_Scaled, ownzvksFftSmall_64f_Order1_Scaled,
-                                    ownzvksFftFwdSmall_64f_Order2_Scaled,
-                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order3_Scaled),
-                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order4_Scaled),
-                                    ZVKS_VARIANT(ownzvksFftFwdSmall_64f_Order5_Scaled)}}
-                   : RealKernelRow{
-                         {ownzvksFftSmall_64f_Order0, ownzvksFftSmall_64f_Order1, ownzvksFftInvSmall_64f_Order2,
-                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order3), ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order4),
-                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order5)},
-                         {ownzvksFftSmall_64f_Order0_Scaled, ownzvksFftSmall_64f_Order1_Scaled,
-                          ownzvksFftInvSmall_64f_Order2_Scaled, ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order3_Scaled),
-                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order4_Scaled),
-                          ZVKS_VARIANT(ownzvksFftInvSmall_64f_Order5_Scaled)}};
-  }
+template <typename Block>
+constexpr KernelRows rowsOf(const Block& b) {
+  return {b.real, b.realScaled, b.cplx, b.cplxScaled};
 }
 
-// Runs the fixed-size real kernel of the spec's order, scaled when the direction asks for it.
+KernelRows kernelRows(bool forward) {
+  const ZvksFftSmallKernelTable_64f& t = forward ? zvksFftFwdSmallKernels_64f : zvksFftInvSmallKernels_64f;
+  if constexpr (kLevel == Level::u8) return rowsOf(t.slot2);
+  if constexpr (kLevel == Level::n8) return rowsOf(t.slot3);
+  if constexpr (kLevel == Level::y8) return rowsOf(t.slot4);
+  if constexpr (kLevel == Level::e9) return rowsOf(t.slot5);
+  return rowsOf(t.slot01);
+}
+
+bool scaled(const ZvksFftSpecReal_64f* spec, bool forward) {
+  return (forward ? spec->scaleForward : spec->scaleInverse) != 0;
+}
+
+// The fixed-size real kernel of the spec's order, scaled when the direction asks for it.
 void runRealKernel(const ZvksFftSpecReal_64f* spec, const double* src, double* dst, bool forward) {
-  static constexpr RealKernelRow kForward = realKernels<kLevel>(true), kInverse = realKernels<kLevel>(false);
-  const RealKernelRow& row = forward ? kForward : kInverse;
-  if ((forward ? spec->scaleForward : spec->scaleInverse) != 0)
-    row.scaled[spec->order](src, dst, spec->factor);
+  const KernelRows rows = kernelRows(forward);
+  if (scaled(spec, forward))
+    rows.realScaled[spec->order](src, dst, spec->factor);
   else
-    row.plain[spec->order](src, dst);
+    rows.real[spec->order](src, dst);
 }
 
-// The 32-point complex kernel between the real kernels and the mid-order road, scaled when the direction asks.
+// The fixed-size complex kernel of half the spec's order, between the real kernels and the mid-order road.
 void runComplexKernel(const ZvksFftSpecReal_64f* spec, const double* src, double* dst, bool forward) {
-  const bool scaled = (forward ? spec->scaleForward : spec->scaleInverse) != 0;
-  if (forward) {
-    if (scaled)
-      ZVKS_VARIANT(ownzvksFftFwdSmall_64fc_Order5_Scaled)(src, dst, spec->factor);
-    else
-      ZVKS_VARIANT(ownzvksFftFwdSmall_64fc_Order5)(src, dst);
-  } else {
-    if (scaled)
-      ZVKS_VARIANT(ownzvksFftInvSmall_64fc_Order5_Scaled)(src, dst, spec->factor);
-    else
-      ZVKS_VARIANT(ownzvksFftInvSmall_64fc_Order5)(src, dst);
-  }
+  const KernelRows rows = kernelRows(forward);
+  if (scaled(spec, forward))
+    rows.cplxScaled[spec->order - 1](src, dst, spec->factor);
+  else
+    rows.cplx[spec->order - 1](src, dst);
 }
 
 ZvksStatus checkArguments(const double* src, const double* dst, const ZvksFftSpecReal_64f* spec) {
@@ -184,7 +184,7 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInvReal_64f)(const double* pSrc, do
     ZVKS_VARIANT(zvks_cFftInv_MT_64fc)(pSpec, z, z, pSpec->order - 1, work.bytes());
     return zvksStsOk;
   }
-  ZVKS_VARIANT(ownzvks_cFftInv_64fc)(z, z, n, pSpec->pTwiddles, pSpec->pBitRev, work.complex());
+  midInverse(pSpec, z, n, work.complex());
   if (pSpec->scaleInverse != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
   return zvksStsOk;
 }
@@ -210,8 +210,7 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftFwdReal_64f)(const double* pSrc, do
     (pSpec, reinterpret_cast<const Zvks64fc*>(pSrc), reinterpret_cast<Zvks64fc*>(pDst), pSpec->order - 1, work.bytes());
   } else {
     auto* z = reinterpret_cast<Zvks64fc*>(pDst);
-    ZVKS_VARIANT(ownzvks_cFftFwd_64fc)
-    (reinterpret_cast<const Zvks64fc*>(pSrc), z, n, pSpec->pTwiddles, pSpec->pBitRev, work.complex());
+    midForward(pSpec, reinterpret_cast<const Zvks64fc*>(pSrc), z, n, work.complex());
     if (pSpec->scaleForward != 0) ZVKS_VARIANT(ownzvksMulCInplace_64f)(pSpec->factor, pDst, static_cast<int>(bigN));
   }
   combineFirst(pDst);

@@ -4,6 +4,7 @@
 #include "common/memory.h"
 #include "core/zero_copy_fill.h"
 #include "fft32/internal.h"
+#include "fft32/large_plan.h"
 #include "fft64/internal.h"
 #include "fft64/levels.h"
 
@@ -13,14 +14,13 @@ namespace {
 constexpr int kStaticSineOrder = 10;
 constexpr int kHeaderSpecBytes = 168;    // header with its alignment room: the whole spec of the smallest orders
 constexpr int kSpecOverheadBytes = 192;  // header, its alignment room and the step to the first 32-byte boundary
-// Orders whose transforms this build serves: the fixed-size real kernels, the 32-point complex kernel with the
-// split step, the mid-order road and, on the levels whose large path is built, the large plan.
+// Orders whose transforms this build serves: the fixed-size real kernels, the fixed-size complex kernels with the
+// split step, the mid-order road and the large plan.
 constexpr int kLastServedOrder = kRealFft64f.midToOrder;
-constexpr int kComplexKernelOrder = 6;
-constexpr bool kLargePathBuilt =
-    kLevel == zvks::Level::base || kLevel == zvks::Level::u8 || kLevel == zvks::Level::y8 || kLevel == zvks::Level::e9;
+// The n8 level's mid-order kernels need no work area, and its large plan none at the unsplit order.
+constexpr bool kMidOrderWork = kLevel != zvks::Level::n8;
 
-bool large(int order) { return kLargePathBuilt && order >= kLargeFromOrder64f; }
+bool large(int order) { return order >= kLargeFromOrder64f; }
 bool sub8(int order) { return order > kRealFft64f.midToOrder && order <= kRealFft64f.sub8ToOrder; }
 
 constexpr int r32(int64_t bytes) { return static_cast<int>((bytes + 31) & ~int64_t{31}); }
@@ -36,8 +36,7 @@ bool validFlag(int flag) {
 
 bool served(int order) {
   return order <= kRealFft64f.lastFixedRealOrder || (order >= kRealFft64f.midFromOrder && order <= kLastServedOrder) ||
-         (order == kComplexKernelOrder && kRealFft64f.midFromOrder == kComplexKernelOrder + 1) || sub8(order) ||
-         large(order);
+         (order >= kRealFft64f.splitFromOrder && order < kRealFft64f.midFromOrder) || sub8(order) || large(order);
 }
 
 // Bytes of one split twiddle table of a real order.
@@ -53,6 +52,14 @@ uint8_t* buildComplexTwiddles(int order, const double* sine, int sineOrder, uint
     return ownzvksFftInitTwiddles_64fc(order, sine, sineOrder, dst);
   else
     return ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(order, sine, sineOrder, dst);
+}
+
+// This level's bit reversal ahead of the mid-order kernels: the n8 level's swap list, else the table.
+uint8_t* buildBitReversal(int order, int32_t* dst) {
+  if constexpr (kLevel == zvks::Level::n8)
+    return n8_ownzvksFftInitBitRevSwap(order, dst);
+  else
+    return ownzvksFftInitBitRevTable(order, dst);
 }
 
 }  // namespace
@@ -84,7 +91,7 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftGetSizeReal_64f)(int order, int fla
     int plan = 0, init = 0, work = 0;
     ZVKS_VARIANT(ownzvksFftGetSizePlanLarge_64fc)(order - 1, &plan, &init, &work);
     *pSpecSize = plan + 2 * splitTableBytes(order) + kSpecOverheadBytes;
-    *pWorkSize = work + 32;
+    *pWorkSize = work > 0 ? work + 32 : 0;
     return zvksStsOk;
   }
   if (sub8(order)) {
@@ -95,7 +102,7 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftGetSizeReal_64f)(int order, int fla
     return zvksStsOk;
   }
   *pSpecSize = bitRevReserve(n) + complexTwiddleReserve(n) + 2 * splitTableBytes(order) + kSpecOverheadBytes;
-  *pWorkSize = r32(16 * n) + 32;
+  *pWorkSize = kMidOrderWork ? r32(16 * n) + 32 : 0;
   return zvksStsOk;
 }
 
@@ -162,10 +169,10 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInitReal_64f)(ZvksFftSpecReal_64f**
     next = ownzvksFftInitPlanMT_64fc(spec, m, sine, sineOrder, reinterpret_cast<uint8_t*>(bitRev));
   } else {
     spec->pBitRev = bitRev;
-    next = ownzvksFftInitBitRevTable(m, bitRev);
+    next = buildBitReversal(m, bitRev);
     spec->pTwiddles = reinterpret_cast<const double*>(next);
     next = buildComplexTwiddles(m, sine, sineOrder, next);
-    spec->workBytes = r32(16 * (int64_t{1} << m));
+    spec->workBytes = kMidOrderWork ? r32(16 * (int64_t{1} << m)) : 0;
   }
   spec->pSplitFwd = reinterpret_cast<const double*>(next);
   next = ZVKS_VARIANT(ownzvksFftInitTwiddlesRealFwd_64f)(order, sine, sineOrder, next);

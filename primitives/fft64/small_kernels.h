@@ -53,6 +53,7 @@ ZVKS_FFT64_SMALL_COMPLEX(Inv, 3)
 ZVKS_FFT64_SMALL_COMPLEX(Inv, 4)
 ZVKS_FFT64_SMALL_COMPLEX(Fwd, 2)
 ZVKS_FFT64_SMALL_COMPLEX(Fwd, 3)
+ZVKS_FFT64_SMALL_COMPLEX(Fwd, 4)
 #undef ZVKS_FFT64_SMALL_COMPLEX
 
 /* The complex transforms of 32 points on interleaved pairs, natural order, plain and scaled by factor. */
@@ -60,5 +61,29 @@ ZVKS_DECLARE(void, ownzvksFftFwdSmall_64fc_Order5, (const double* src, double* d
 ZVKS_DECLARE(void, ownzvksFftFwdSmall_64fc_Order5_Scaled, (const double* src, double* dst, double f));
 ZVKS_DECLARE(void, ownzvksFftInvSmall_64fc_Order5, (const double* src, double* dst));
 ZVKS_DECLARE(void, ownzvksFftInvSmall_64fc_Order5_Scaled, (const double* src, double* dst, double f));
+
+/* One slot's kernels in a kernel table: entry k of each row transforms 2^k points (real rows: Nyquist-second
+ * spectra; complex rows: interleaved pairs), plain or scaled. The slot-5 block reaches 64 complex points. */
+typedef struct ZvksFftSmallKernelBlock_64f {
+  ZvksFftSmallKernel_64f real[6];
+  ZvksFftSmallKernelScaled_64f realScaled[6];
+  ZvksFftSmallKernel_64f cplx[6];
+  ZvksFftSmallKernelScaled_64f cplxScaled[6];
+} ZvksFftSmallKernelBlock_64f;
+typedef struct ZvksFftSmallKernelBlockAvx_64f {
+  ZvksFftSmallKernel_64f real[6];
+  ZvksFftSmallKernelScaled_64f realScaled[6];
+  ZvksFftSmallKernel_64f cplx[7];
+  ZvksFftSmallKernelScaled_64f cplxScaled[7];
+} ZvksFftSmallKernelBlockAvx_64f;
+/* The blocks in slot order: slots 0 and 1 share the first. */
+typedef struct ZvksFftSmallKernelTable_64f {
+  ZvksFftSmallKernelBlock_64f slot01, slot2, slot3, slot4;
+  ZvksFftSmallKernelBlockAvx_64f slot5;
+} ZvksFftSmallKernelTable_64f;
+
+/* The drivers' only source of fixed-size kernels: one table for each direction. */
+ZVKS_EXTERN_C const ZvksFftSmallKernelTable_64f zvksFftInvSmallKernels_64f;
+ZVKS_EXTERN_C const ZvksFftSmallKernelTable_64f zvksFftFwdSmallKernels_64f;
 
 #endif

@@ -89,6 +89,8 @@ extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitTwiddlesRealInv_64f)(int order, c
   return initSplitTwiddles(order, pSinTable, sinOrder, pDst, false);
 }
 
+// The n8 level lays its complex twiddles out in records of its own (n8_mid_order.cpp).
+#if !ZVKS_FFT64_N8
 extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(int order, const double* pSinTable, int sinOrder,
                                                               uint8_t* pDst) {
   if (order > 3) {
@@ -100,3 +102,4 @@ extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(int order, const d
   }
   return endOf(pDst, 16 * (size_t{1} << order));
 }
+#endif

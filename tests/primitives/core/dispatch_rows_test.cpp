@@ -51,14 +51,6 @@ const std::map<std::string, Slots> kExceptions = {
     {"zvksFftFreeReal_16s", {"base_", "base_", "base_", "n8_", "base_", "base_"}},
 };
 
-// Slots whose own body is still being built and which meanwhile hold the base body: the double-precision FFT's
-// SSSE3 (slot 3) and AVX (slot 5) levels.
-bool pendingBase(const std::string& name, size_t slot) {
-  static const std::set<std::string> doubleFft = {"zvksFftInitReal_32s", "zvksFftGetSizeReal_32s",
-                                                  "zvksFftInvReal_32s_Sfs", "zvksFftFwdReal_32s_Sfs"};
-  return (slot == 3 || slot == 5) && doubleFft.count(name) != 0;
-}
-
 void expectTable(const char* table, const std::vector<Row>& rows, int count) {
   SCOPED_TRACE(table);
   std::vector<int> listed(static_cast<size_t>(count), 0);
@@ -69,7 +61,6 @@ void expectTable(const char* table, const std::vector<Row>& rows, int count) {
     const auto exception = kExceptions.find(row.name);
     const Slots& want = exception == kExceptions.end() ? kUsual : exception->second;
     for (size_t s = 0; s < want.size(); ++s) {
-      if (pendingBase(row.name, s) && row.slots[s] == "base_") continue;
       EXPECT_EQ(row.slots[s], want[s]) << "slot " << s;
     }
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "fft32/internal.h"
@@ -62,16 +63,18 @@ TEST(BitReversal, TableAndSwapListPermutationsReverseEveryIndex) {
       base_ownzvksFftBitRevSwap_32fc(swapped.data(), n, list.data());
       expectReversed(swapped, order);
     }
+    // The n8 level's double permutations read the swap list.
+    auto formOf = [&](const char* level) { return std::string_view(level) == "n8" ? list.data() : table.data(); };
     for (const auto& v : ZVKS_VARIANTS(ownzvksFftBitRevInplace_64fc)) {
       if (!v.runnable) continue;
       zvks_test::Guarded<Zvks64fc> wide(tagged<Zvks64fc>(n), 8);
-      v.fn(wide.data(), n, table.data());
+      v.fn(wide.data(), n, formOf(v.level));
       expectReversed(wide, order);
     }
     for (const auto& v : ZVKS_VARIANTS(ownzvksFftBitRev_64fc)) {
       if (!v.runnable) continue;
       zvks_test::Guarded<Zvks64fc> wideSrc(tagged<Zvks64fc>(n), 0), wideOut(n, 8);
-      v.fn(wideSrc.data(), wideOut.data(), n, table.data());
+      v.fn(wideSrc.data(), wideOut.data(), n, formOf(v.level));
       expectReversed(wideOut, order);
     }
     zvks_test::Guarded<int32_t> narrow(tagged<int32_t>(n), 2), narrowOut(n, 1);

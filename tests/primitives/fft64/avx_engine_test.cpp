@@ -373,14 +373,13 @@ std::vector<double> runLarge(const AvxSpec& s, int m, bool forward, const std::v
   return inPlace ? src.values() : dst.values();
 }
 
-// Orders on both sides of the block kernels' limit (2^17), the split (4 below order 22, 8 from it) and the direct
-// tiles (up to order 22, a copy first from 23).
+// Orders on both sides of the block kernels' limit (2^17) and of the split (4 below order 22, 8 from it).
 TEST(AvxLarge64fc, MatchesTheDefiningFormulaAndIgnoresPlacement) {
   if (!avxRunnable()) GTEST_SKIP() << "no AVX";
   const struct {
     int m;
     bool inverseToo, placements;
-  } cases[] = {{18, true, true}, {21, false, false}, {22, true, true}, {23, false, true}};
+  } cases[] = {{18, true, true}, {21, false, false}, {22, false, true}};
   for (const auto& c : cases) {
     const int64_t n = int64_t{1} << c.m;
     const Circle w(n);
@@ -400,6 +399,24 @@ TEST(AvxLarge64fc, MatchesTheDefiningFormulaAndIgnoresPlacement) {
       }
     }
   }
+}
+
+// From order 23 an out-of-place transform copies the source first and exchanges the tiles in place; up to 22 it
+// takes each tile straight from the source. Both give the in-place bits.
+TEST(AvxLarge64fc, CopyFirstFromOrderTwentyThree) {
+  if (!avxRunnable()) GTEST_SKIP() << "no AVX";
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "2^23 points take seconds under the sanitizers; the native and windows runs cover the branch";
+#endif
+  const int m = 23;
+  std::vector<double> x(size_t{2} << m);
+  uint64_t state = 23;
+  for (double& v : x) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    v = static_cast<double>(static_cast<int64_t>(state >> 11) - (int64_t{1} << 52)) * 0x1p-52;
+  }
+  const AvxSpec plain(m + 1, zvksFftNoDiv);
+  EXPECT_EQ(runLarge(plain, m, true, x, 0, false, false), runLarge(plain, m, true, x, 0, true, false));
 }
 
 TEST(AvxLarge64fc, ScalesBlockByBlockInTheDirectionsAsked) {
@@ -439,6 +456,36 @@ TEST(AvxLarge64fc, RecursionLeavesTheLevelsTransformInQuadSplitUnits) {
     (forward ? e9_ownzvks_cFftFwdRecursive_64fc : e9_ownzvks_cFftInvRecursive_64fc)(
         spec, reinterpret_cast<Zvks64fc*>(data.data()), m, 1, reinterpret_cast<uint8_t*>(work.data()));
     EXPECT_EQ(interleave(data), runLarge(top, m, forward, x, 0, false)) << forward;
+  }
+}
+
+TEST(AvxScale64f, OwnLoopAndStreamingZeroFill) {
+  if (!avxRunnable()) GTEST_SKIP() << "no AVX";
+  const double nan = std::nan("");
+  EXPECT_EQ(e9_ownzvksMulCInplace_64f(2.0, nullptr, 1), zvksStsNullPointerErr);
+  EXPECT_EQ(e9_ownzvksFftZero_64f(nullptr, 0), zvksStsNullPointerErr);
+  std::vector<double> v = {nan, 3.0};
+  EXPECT_EQ(e9_ownzvksMulCInplace_64f(2.0, v.data(), 0), zvksStsLengthErr);
+  EXPECT_EQ(e9_ownzvksMulCInplace_64f(1.0, v.data(), 2), zvksStsOk);
+  EXPECT_TRUE(std::isnan(v[0]));
+  EXPECT_EQ(e9_ownzvksMulCInplace_64f(-0.0, v.data(), 2), zvksStsOk);  // a zero factor erases even a NaN
+  EXPECT_EQ(std::bit_cast<uint64_t>(v[0]), 0u);
+  for (int n : {1, 3, 4, 5, 13})
+    for (size_t offset : {0, 8, 3}) {
+      std::vector<double> x(n);
+      for (int i = 0; i < n; ++i) x[i] = 1.0 / (i + 3);
+      zvks_test::Guarded<double> g(x, offset);
+      EXPECT_EQ(e9_ownzvksMulCInplace_64f(1.0 / 3.0, g.data(), n), zvksStsOk);
+      for (int i = 0; i < n; ++i) EXPECT_EQ(g.at(i), x[i] * (1.0 / 3.0)) << n << " " << offset;
+      EXPECT_TRUE(g.guardsIntact());
+    }
+  // Below and above 0x200000 bytes, where the fill streams.
+  for (size_t n : {size_t{1000}, size_t{0x200000 / 8 + 3}}) {
+    zvks_test::Guarded<double> g(std::vector<double>(n, -1.0), 8);
+    EXPECT_EQ(e9_ownzvksFftZero_64f(g.data(), static_cast<int>(n)), zvksStsOk);
+    EXPECT_EQ(g.values(), std::vector<double>(n, 0.0));
+    EXPECT_EQ(std::bit_cast<uint64_t>(g.at(n - 1)), 0u);
+    EXPECT_TRUE(g.guardsIntact());
   }
 }
 

@@ -1,5 +1,6 @@
 // real_32s_test.cpp: the inner double real FFT and the public real FFT of 32-bit data.
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <bit>
 #include <cmath>
@@ -270,6 +271,48 @@ TEST(RealFft64f, SharedLevelsAccurateOnEveryRoad) {
   }
 }
 
+// The AVX level's roads: the real kernels to order 4, the complex kernels of 16, 32 and 64 points with the split
+// step from 5 to 7, the mid-order kernels from 8 (chunked from 12) to 18, the large path from 19. Every flag
+// below order 16, one that scales both ways above.
+TEST(RealFft64f, AvxLevelAccurateOnEveryRoad) {
+  if (!zvks_test::levelRunnable("e9")) GTEST_SKIP() << "no AVX";
+  std::mt19937 rng(13);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  for (int order : {3, 4, 5, 6, 7, 8, 12, 16, 18, 19}) {
+    const size_t n = size_t{1} << order;
+    std::vector<double> x(n);
+    for (double& v : x) v = dist(rng);
+    const std::vector<long double> xl(x.begin(), x.end());
+    const std::vector<long double> spectrum = fft64_test::realForward(xl), samples = fft64_test::realInverse(xl);
+    for (int flag : kFlags) {
+      if (order >= 16 && flag != zvksFftDivBySqrtN) continue;
+      SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
+      int specBytes, initBytes, workBytes;
+      ASSERT_EQ(e9_ownzvksFftGetSizeReal_64f(order, flag, 0, &specBytes, &initBytes, &workBytes), zvksStsOk);
+      std::vector<uint8_t> specBuffer(specBytes), init(initBytes), work(workBytes);
+      ZvksFftSpecReal_64f* spec = nullptr;
+      ASSERT_EQ(e9_ownzvksFftInitReal_64f(&spec, order, flag, 0, specBuffer.data(), init.data()), zvksStsOk);
+      const long double root = sqrtl(static_cast<long double>(n));
+      const long double fwdScale = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
+      const long double invScale = flag == 2 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
+      std::vector<double> y(n), z(x);
+      ASSERT_EQ(e9_ownzvksFftFwdReal_64f(x.data(), y.data(), spec, work.data()), zvksStsOk);
+      std::vector<long double> want(spectrum);
+      for (long double& v : want) v *= fwdScale;
+      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
+      ASSERT_EQ(e9_ownzvksFftFwdReal_64f(z.data(), z.data(), spec, nullptr), zvksStsOk);
+      EXPECT_EQ(z, y);
+      ASSERT_EQ(e9_ownzvksFftInvReal_64f(x.data(), y.data(), spec, work.data()), zvksStsOk);
+      want = samples;
+      for (long double& v : want) v *= invScale;
+      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
+      z = x;
+      ASSERT_EQ(e9_ownzvksFftInvReal_64f(z.data(), z.data(), spec, nullptr), zvksStsOk);
+      EXPECT_EQ(z, y);
+    }
+  }
+}
+
 TEST(RealFft32s, IntegerResultsWithinOneOfTheExactTransform) {
   std::mt19937 rng(12);
   std::uniform_int_distribution<int32_t> dist(-(1 << 28), 1 << 28);
@@ -356,6 +399,88 @@ TEST(RealFft32s, EverySlotServesTheEncodersSpecAndTheOtherRoads) {
       }
     }
   }
+}
+
+// Slot 5 on its own roads: exact-size buffers, results within one of the exact transform, placement, work and
+// threads without effect on the bits, pinned impulses, and the back conversion in the thread's rounding mode.
+TEST(RealFft32s, AvxSlotOnEveryRoad) {
+  if (!zvks_test::levelRunnable("e9")) GTEST_SKIP() << "no AVX";
+  zvks_test::LevelScope scope(5);
+  int s, i, w;
+  ASSERT_EQ(zvksFftGetSizeReal_32s(12, zvksFftDivInvByN, 7, &s, &i, &w), zvksStsOk);
+  EXPECT_EQ(s, 67904);
+  EXPECT_EQ(i, 8288);
+  EXPECT_EQ(w, 65616);
+  // Errors in their order, as on the other slots.
+  EXPECT_EQ(zvksFftGetSizeReal_32s(31, 3, 0, nullptr, nullptr, nullptr), zvksStsOrderErr);
+  EXPECT_EQ(zvksFftGetSizeReal_32s(12, 3, 0, &s, nullptr, &w), zvksStsNullPointerErr);
+  EXPECT_EQ(zvksFftGetSizeReal_32s(20, 3, 0, &s, &i, &w), zvksStsFlagErr);
+  EXPECT_EQ(zvksFftGetSizeReal_32s(28, 2, 0, &s, &i, &w), zvksStsOrderErr);
+  std::vector<uint8_t> specBuffer(80000), initBuffer(9000);
+  ZvksFftSpecReal_32s* failed = nullptr;
+  EXPECT_EQ(zvksFftInitReal_32s(&failed, 12, 3, 0, specBuffer.data(), initBuffer.data()), zvksStsFlagErr);
+  EXPECT_EQ(zvksFftInitReal_32s(&failed, 12, 2, 0, specBuffer.data(), nullptr), zvksStsNullPointerErr);
+  EXPECT_EQ(failed, nullptr);
+  std::vector<int32_t> in(4096, 1), out(4096, 7);
+  const auto* unbuilt = reinterpret_cast<const ZvksFftSpecReal_32s*>(
+      specBuffer.data() + (32 - reinterpret_cast<uintptr_t>(specBuffer.data()) % 32) % 32);
+  EXPECT_EQ(zvksFftFwdReal_32s_Sfs(in.data(), out.data(), unbuilt, 0, nullptr), zvksStsContextErr);
+  EXPECT_EQ(zvksFftInvReal_32s_Sfs(nullptr, out.data(), nullptr, 0, nullptr), zvksStsNullPointerErr);
+  EXPECT_EQ(out, std::vector<int32_t>(4096, 7));
+  std::mt19937 rng(55);
+  std::uniform_int_distribution<int32_t> dist(-(1 << 28), 1 << 28);
+  for (int order : {0, 3, 4, 5, 6, 7, 8, 11, 12, 18, 19}) {
+    const size_t n = size_t{1} << order;
+    std::vector<int32_t> x(n);
+    for (int32_t& v : x) v = dist(rng);
+    const std::vector<long double> xl(x.begin(), x.end());
+    const std::vector<long double> spectrum = fft64_test::realForward(xl), samples = fft64_test::realInverse(xl);
+    for (int flag : kFlags) {
+      if (order >= 18 && flag != zvksFftDivInvByN) continue;
+      SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
+      Spec32s spec(order, flag);
+      const long double root = sqrtl(static_cast<long double>(n));
+      const long double fwdScale = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
+      const long double invScale = flag == 2 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
+      for (const bool forward : {true, false}) {
+        const int scale = forward ? order + 4 : order;
+        const Transform t = forward ? zvksFftFwdReal_32s_Sfs : zvksFftInvReal_32s_Sfs;
+        const std::vector<int32_t> y = run(t, spec, x, scale, 8);
+        const long double factor = (forward ? fwdScale : invScale) * ldexpl(1.0L, -scale);
+        int off = 0;
+        for (size_t k = 0; k < n; ++k)
+          off += fabsl(static_cast<long double>(y[k]) - (forward ? spectrum : samples)[k] * factor) > 1.0L;
+        EXPECT_EQ(off, 0) << forward;
+        if (flag != zvksFftDivInvByN || (order != 7 && order != 19)) continue;
+        EXPECT_EQ(run(t, spec, x, scale, 0, true), y);
+        EXPECT_EQ(run(t, spec, x, scale, 31, false, false), y);
+        std::vector<int32_t> a, b;
+        std::thread one([&] { a = run(t, spec, x, scale, 3); }), two([&] { b = run(t, spec, x, scale, 0, true); });
+        one.join();
+        two.join();
+        EXPECT_EQ(a, y);
+        EXPECT_EQ(b, y);
+      }
+    }
+  }
+  for (int order : {4, 5, 7, 8, 12}) {
+    const size_t n = size_t{1} << order;
+    std::vector<int32_t> x(n, 0), want(n, 0);
+    x[0] = 123456789;
+    want[0] = want[n - 1] = 123456789;
+    for (size_t k = 1; k < n / 2; ++k) want[2 * k - 1] = 123456789;
+    Spec32s spec(order, zvksFftNoDiv);
+    EXPECT_EQ(run(zvksFftFwdReal_32s_Sfs, spec, x, 0, 0), want) << order;
+    EXPECT_EQ(run(zvksFftInvReal_32s_Sfs, spec, std::vector<int32_t>(n, 0), -130, 0), std::vector<int32_t>(n, 0));
+  }
+  // Kept as it stands: slot 5 rounds in the thread's mode, the other slots to nearest whatever the mode.
+  Spec32s single(0, zvksFftNoDiv);
+  EXPECT_EQ(run(zvksFftFwdReal_32s_Sfs, single, {3}, 1, 0), std::vector<int32_t>{2});
+  const unsigned saved = _mm_getcsr();
+  _mm_setcsr((saved & ~0x6000u) | 0x6000u);
+  const std::vector<int32_t> truncated = run(zvksFftFwdReal_32s_Sfs, single, {3}, 1, 0);
+  _mm_setcsr(saved);
+  EXPECT_EQ(truncated, std::vector<int32_t>{1});
 }
 
 TEST(RealFft32s, PinnedImpulsesSaturationAndScale) {
