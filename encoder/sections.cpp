@@ -147,15 +147,17 @@ Lanes loadLanes(const int32_t* p) {
   return v;
 }
 void storeLanes(int32_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
-Lanes lowest(Lanes a, Lanes b) { return a < b ? a : b; }
+// a where the mask's lane is set (all ones), else b: comparisons of lanes give such masks.
+Lanes select(Lanes mask, Lanes a, Lanes b) { return (a & mask) | (b & ~mask); }
+Lanes lowest(Lanes a, Lanes b) { return select(a < b, a, b); }
 
 // The key of the cheapest codebook (as in cheapest()), reduced over the three rows and then across the lanes.
 int32_t cheapestKey(const Lanes* cost, const Lanes* codes) {
   constexpr int kCodeBits = 4;
   Lanes key = lowest(lowest(cost[0] * (1 << kCodeBits) + codes[0], cost[1] * (1 << kCodeBits) + codes[1]),
                      cost[2] * (1 << kCodeBits) + codes[2]);
-  key = lowest(key, __builtin_shuffle(key, Lanes{2, 3, 0, 1}));
-  key = lowest(key, __builtin_shuffle(key, Lanes{1, 0, 3, 2}));
+  key = lowest(key, __builtin_shufflevector(key, key, 2, 3, 0, 1));
+  key = lowest(key, __builtin_shufflevector(key, key, 1, 0, 3, 2));
   return key[0];
 }
 
@@ -182,10 +184,11 @@ extern "C" void aaczencSelectSections(int32_t* costs, int32_t* predecessors, int
       // At a length escape the section needs one more length field, unless a new section is no dearer.
       const Lanes escape = run[k] == maxRun;
       const Lanes opens = (prev > newSection) | (escape & (prev + lengthBits > newSection));
-      path[k] = loadLanes(row + kLaneWidth * k) + (opens ? Lanes{} + newSection : escape ? prev + lengthBits : prev);
+      const Lanes stay = select(escape, prev + lengthBits, prev);
+      path[k] = loadLanes(row + kLaneWidth * k) + select(opens, Lanes{} + newSection, stay);
       storeLanes(row + kLaneWidth * k, path[k]);
-      run[k] = opens ? Lanes{1, 1, 1, 1} : escape ? Lanes{} : run[k] + 1;
-      storeLanes(pred + kLaneWidth * k, opens ? Lanes{} + bestCode : codes[k]);
+      run[k] = select(opens, Lanes{1, 1, 1, 1}, select(escape, Lanes{}, run[k] + 1));
+      storeLanes(pred + kLaneWidth * k, select(opens, Lanes{} + bestCode, codes[k]));
     }
   }
 }
