@@ -161,7 +161,7 @@ TEST(EncodeFrame, PeakStackStaysWithinItsBound) {
     job.settings.psyBandFlag = 1;
     job.input = lowPassNoise(6, 48000, 8, 12000, 0.7, 5);
     std::vector<uint8_t> stack(kPaintedStack + 4096, kPaint);
-    auto* base = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(stack.data()) + 4095) & ~uintptr_t{4095});
+    uint8_t* base = stack.data() + (4096 - reinterpret_cast<uintptr_t>(stack.data()) % 4096) % 4096;
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstack(&attr, base, kPaintedStack);
