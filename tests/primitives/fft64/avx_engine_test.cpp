@@ -69,16 +69,7 @@ std::vector<double> random(size_t doubles, unsigned seed) {
 }
 
 std::vector<long double> reference(const std::vector<double>& x, bool forward) {
-  const size_t n = x.size() / 2;
-  std::vector<Cld> z(n);
-  for (size_t j = 0; j < n; ++j) z[j] = Cld(x[2 * j], x[2 * j + 1]);
-  const std::vector<Cld> y = fft64_test::dft(z, forward ? -1 : 1);
-  std::vector<long double> flat(2 * n);
-  for (size_t k = 0; k < n; ++k) {
-    flat[2 * k] = y[k].real();
-    flat[2 * k + 1] = y[k].imag();
-  }
-  return flat;
+  return fft64_test::dftInterleaved(x, forward ? -1 : 1);
 }
 
 // The kernel from src at srcOffset into dst at dstOffset (bytes past a 64-byte boundary), or in place.

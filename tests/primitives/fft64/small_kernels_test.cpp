@@ -36,13 +36,11 @@ TEST(SmallRealKernels, AccurateInPlaceAndScaledAtEveryOrder) {
       std::vector<uint8_t> buffer(specBytes);
       ZvksFftSpecReal_64f* spec = nullptr;
       ASSERT_EQ(base_ownzvksFftInitReal_64f(&spec, order, flag, 0, buffer.data(), nullptr), zvksStsOk);
-      const long double root = sqrtl(static_cast<long double>(n));
-      const long double fwdScale = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
-      const long double invScale = flag == 2 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
+      const fft64_test::FlagScales scales = fft64_test::flagScales(flag, n);
       const long double bound = 2.0L * (order == 0 ? 1 : order) * 0x1p-53L;
       for (const bool forward : {true, false}) {
         std::vector<long double> want = forward ? fft64_test::realForward(xl) : fft64_test::realInverse(xl);
-        for (long double& v : want) v *= forward ? fwdScale : invScale;
+        for (long double& v : want) v *= forward ? scales.forward : scales.inverse;
         std::vector<double> y(n), z(x);
         const auto run = forward ? base_ownzvksFftFwdReal_64f : base_ownzvksFftInvReal_64f;
         ASSERT_EQ(run(x.data(), y.data(), spec, nullptr), zvksStsOk);
@@ -116,20 +114,13 @@ TEST(ComplexKernels32, EveryLevelTransformsAndPinsItsConstants) {
   std::uniform_real_distribution<double> dist(-1, 1);
   std::vector<double> x(64);
   for (double& v : x) v = dist(rng);
-  std::vector<fft64_test::Cld> z(32);
-  for (int j = 0; j < 32; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
   std::vector<double> baseFwd(64), baseInv(64);
   fwd[0](x.data(), baseFwd.data());
   inv[0](x.data(), baseInv.data());
   for (int level = 0; level < 5; ++level) {
     SCOPED_TRACE(level);
     for (const bool forward : {true, false}) {
-      const auto want = fft64_test::dft(z, forward ? -1 : 1);
-      std::vector<long double> flat(64);
-      for (int k = 0; k < 32; ++k) {
-        flat[2 * k] = want[k].real();
-        flat[2 * k + 1] = want[k].imag();
-      }
+      const std::vector<long double> flat = fft64_test::dftInterleaved(x, forward ? -1 : 1);
       std::vector<double> y(64), w(x);
       (forward ? fwd : inv)[level](x.data(), y.data());
       (forward ? fwd : inv)[level](w.data(), w.data());
@@ -201,14 +192,7 @@ TEST(ComplexKernelsUpTo16, TransformAndPinTheirConstants) {
     SCOPED_TRACE(testing::Message() << c.points << (c.forward ? " forward" : " inverse"));
     std::vector<double> x(2 * c.points);
     for (double& v : x) v = dist(rng);
-    std::vector<fft64_test::Cld> z(c.points);
-    for (int j = 0; j < c.points; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
-    const auto want = fft64_test::dft(z, c.forward ? -1 : 1);
-    std::vector<long double> flat(2 * c.points);
-    for (int k = 0; k < c.points; ++k) {
-      flat[2 * k] = want[k].real();
-      flat[2 * k + 1] = want[k].imag();
-    }
+    const std::vector<long double> flat = fft64_test::dftInterleaved(x, c.forward ? -1 : 1);
     std::vector<double> y(2 * c.points), w(x), s(2 * c.points);
     c.plain(x.data(), y.data());
     c.plain(w.data(), w.data());
@@ -350,14 +334,7 @@ TEST(ComplexKernelsAvx, TransformInPlaceAndScaledOnTheirInputs) {
     const int doubles = 2 * c.points;
     std::vector<double> x(doubles);
     for (double& v : x) v = dist(rng);
-    std::vector<fft64_test::Cld> z(c.points);
-    for (int j = 0; j < c.points; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
-    const auto want = fft64_test::dft(z, c.forward ? -1 : 1);
-    std::vector<long double> flat(doubles);
-    for (int k = 0; k < c.points; ++k) {
-      flat[2 * k] = want[k].real();
-      flat[2 * k + 1] = want[k].imag();
-    }
+    const std::vector<long double> flat = fft64_test::dftInterleaved(x, c.forward ? -1 : 1);
     std::vector<double> y(doubles), s(doubles);
     c.plain(x.data(), y.data());
     EXPECT_LE(fft64_test::relativeL2(y, flat), 2.0L * std::log2(c.points) * 0x1p-53L);
