@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <thread>
 
 #include "reference.h"
@@ -40,10 +39,7 @@ void expectAccurateBothWays(const RealLevel64f& level, int order, int flag, cons
 
 void expectIndependentOfPlacementAndThreads(const RealLevel64f& level, int order, int flag) {
   const size_t n = size_t{1} << order;
-  std::mt19937 rng(order);
-  std::uniform_real_distribution<double> dist(-1, 1);
-  std::vector<double> x(n);
-  for (double& v : x) v = dist(rng);
+  const std::vector<double> x = uniformSignal(n, order);
   const InnerSpec spec(level, order, flag);
   ASSERT_NE(spec.s, nullptr);
   for (const auto run : {level.fwd, level.inv}) {

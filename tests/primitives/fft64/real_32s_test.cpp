@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/level.h"
 #include "fft64/internal.h"
 #include "fft64/real_32s.h"
 #include "inner_spec.h"
@@ -196,6 +197,28 @@ TEST(RealFft64f, SharedLevelsAccurateOnEveryRoad) {
     for (int l = 0; l < 2; ++l) {
       SCOPED_TRACE(testing::Message() << "order " << order << " level " << l);
       fft64_test::expectAccurateBothWays(levels[l], order, zvksFftDivInvByN, x, spectrum, samples);
+    }
+  }
+}
+
+// The decimation-by-8 path of the u8 and y8 levels with a team of two gives the serial bits in both directions.
+TEST(RealFft64f, Sub8PathWithATeamOfTwoGivesTheSerialBits) {
+  constexpr int kOrder = 14;
+  const size_t n = size_t{1} << kOrder;
+  const std::vector<double> x = fft64_test::uniformSignal(n, kOrder);
+  for (const auto& level : {FFT64_TEST_REAL_LEVEL(u8_), FFT64_TEST_REAL_LEVEL(y8_)}) {
+    fft64_test::InnerSpec spec(level, kOrder, zvksFftDivBySqrtN);
+    ASSERT_NE(spec.s, nullptr);
+    for (const auto run : {level.fwd, level.inv}) {
+      std::vector<double> serial(n), team(n);
+      ASSERT_EQ(run(x.data(), serial.data(), spec.s, nullptr), zvksStsOk);
+      const int32_t savedThreads = zvksNumThreads, savedTeam = spec.s->threads;
+      zvksNumThreads = 2;
+      spec.s->threads = 2;
+      ASSERT_EQ(run(x.data(), team.data(), spec.s, nullptr), zvksStsOk);
+      zvksNumThreads = savedThreads;
+      spec.s->threads = savedTeam;
+      EXPECT_EQ(serial, team);
     }
   }
 }

@@ -2,6 +2,7 @@
 #include "reference.h"
 
 #include <cmath>
+#include <random>
 
 namespace fft64_test {
 namespace {
@@ -79,6 +80,14 @@ std::vector<long double> dftInterleaved(const std::vector<double>& x, int sign) 
     flat[2 * k + 1] = y[k].imag();
   }
   return flat;
+}
+
+std::vector<double> uniformSignal(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  std::vector<double> x(n);
+  for (double& v : x) v = dist(rng);
+  return x;
 }
 
 FlagScales flagScales(int flag, size_t n) {

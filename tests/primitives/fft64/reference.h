@@ -1,4 +1,4 @@
-// reference.h: an independent long double transform for the double-precision FFT tests.
+// reference.h: an independent long double transform for the double-precision FFT tests, and their inputs.
 #pragma once
 
 #include <complex>
@@ -20,6 +20,9 @@ std::vector<long double> dftInterleaved(const std::vector<double>& x, int sign);
 // and gives sum_k X[k] e^(+2 pi i nk/N) over the full conjugate-symmetric spectrum.
 std::vector<long double> realForward(const std::vector<long double>& x);
 std::vector<long double> realInverse(const std::vector<long double>& spectrum);
+
+// n values drawn uniformly from [-1, 1) by a generator seeded with seed.
+std::vector<double> uniformSignal(size_t n, unsigned seed);
 
 // The factors by which a flag scales each direction of a transform of n points.
 struct FlagScales {

@@ -127,10 +127,7 @@ TEST(Slot3, KernelsOfTheSmallestOrders) {
 TEST(Slot3, OutOfPlaceCopiesFirstFromComplexOrder21) {
   constexpr int kOrder = 22;
   const size_t n = size_t{1} << kOrder;
-  std::mt19937 rng(kOrder);
-  std::uniform_real_distribution<double> dist(-1, 1);
-  std::vector<double> x(n);
-  for (double& v : x) v = dist(rng);
+  const std::vector<double> x = fft64_test::uniformSignal(n, kOrder);
   const Slot3Spec spec(kOrder, zvksFftNoDiv);
   std::vector<double> src(x), y(n), z(x);
   ASSERT_EQ(n8_ownzvksFftFwdReal_64f(src.data(), y.data(), spec.s, nullptr), zvksStsOk);
