@@ -161,7 +161,7 @@ TEST(ComplexKernels32, EveryLevelTransformsAndPinsItsConstants) {
 
 namespace {
 
-TEST(ComplexKernelsUpTo16, TransformAndPinTheirConstants) {
+TEST(ComplexKernelsUpTo16, TransformInPlaceAndScaled) {
   struct Case {
     int points;
     bool forward;
@@ -203,7 +203,10 @@ TEST(ComplexKernelsUpTo16, TransformAndPinTheirConstants) {
     c.scaled(x.data(), s.data(), 0.25);
     for (int k = 0; k < 2 * c.points; ++k) EXPECT_EQ(s[k], y[k] * 0.25) << k;
   }
-  // Impulses at element 1: the stored constants exactly, the nearest doubles to sqrt(1/2), cos and sin of pi/8.
+}
+
+// Impulses at element 1: the stored constants exactly, the nearest doubles to sqrt(1/2), cos and sin of pi/8.
+TEST(ComplexKernelsUpTo16, ImpulsesPinTheirConstants) {
   std::vector<double> x16(32, 0.0), y16(32);
   x16[2] = 1.0;
   base_ownzvksFftInvSmall_64fc_Order4(x16.data(), y16.data());
@@ -313,6 +316,7 @@ TEST(SmallKernelTables, EveryBlockHoldsItsTransformsInTheirPlaces) {
 }
 
 TEST(ComplexKernelsAvx, TransformInPlaceAndScaledOnTheirInputs) {
+  if (!__builtin_cpu_supports("avx")) GTEST_SKIP() << "no AVX";
   struct Case {
     int points;
     bool forward;
@@ -359,7 +363,11 @@ TEST(ComplexKernelsAvx, TransformInPlaceAndScaledOnTheirInputs) {
     c.scaled(x.data(), s.data(), 1.0 / 3.0);
     EXPECT_EQ(s, direct);
   }
-  // Impulses at element 1 give the stored constants exactly.
+}
+
+// Impulses at element 1 give the stored constants exactly.
+TEST(ComplexKernelsAvx, ImpulsesPinTheirConstants) {
+  if (!__builtin_cpu_supports("avx")) GTEST_SKIP() << "no AVX";
   std::vector<double> x16(32, 0.0), y16(32);
   x16[2] = 1.0;
   e9_ownzvksFftInvSmall_64fc_Order4(x16.data(), y16.data());
