@@ -161,14 +161,25 @@ TEST(ComplexKernels32, EveryLevelTransformsAndPinsItsConstants) {
 
 namespace {
 
+// A fixed-size complex kernel and its scaled form.
+struct ComplexCase {
+  int points;
+  bool forward;
+  ComplexKernel plain;
+  ComplexKernelScaled scaled;
+};
+
+// A factor of 1 gives the plain bits y of x, and a power of two scales them exactly.
+void expectScaledByExactFactors(const ComplexCase& c, const std::vector<double>& x, const std::vector<double>& y) {
+  std::vector<double> s(x.size());
+  c.scaled(x.data(), s.data(), 1.0);
+  EXPECT_EQ(s, y);
+  c.scaled(x.data(), s.data(), 0.25);
+  for (size_t k = 0; k < s.size(); ++k) EXPECT_EQ(s[k], y[k] * 0.25) << k;
+}
+
 TEST(ComplexKernelsUpTo16, TransformInPlaceAndScaled) {
-  struct Case {
-    int points;
-    bool forward;
-    ComplexKernel plain;
-    ComplexKernelScaled scaled;
-  };
-  const Case cases[] = {
+  const ComplexCase cases[] = {
       {1, false, ownzvksFftSmall_64fc_Order0, ownzvksFftSmall_64fc_Order0_Scaled},
       {2, false, ownzvksFftSmall_64fc_Order1, ownzvksFftSmall_64fc_Order1_Scaled},
       {2, true, n8_ownzvksFftSmall_64fc_Order1, e9_ownzvksFftSmall_64fc_Order1_Scaled},
@@ -188,20 +199,17 @@ TEST(ComplexKernelsUpTo16, TransformInPlaceAndScaled) {
   };
   std::mt19937 rng(16);
   std::uniform_real_distribution<double> dist(-1, 1);
-  for (const Case& c : cases) {
+  for (const ComplexCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.points << (c.forward ? " forward" : " inverse"));
     std::vector<double> x(2 * c.points);
     for (double& v : x) v = dist(rng);
     const std::vector<long double> flat = fft64_test::dftInterleaved(x, c.forward ? -1 : 1);
-    std::vector<double> y(2 * c.points), w(x), s(2 * c.points);
+    std::vector<double> y(2 * c.points), w(x);
     c.plain(x.data(), y.data());
     c.plain(w.data(), w.data());
     EXPECT_EQ(w, y);
     EXPECT_LE(fft64_test::relativeL2(y, flat), 8 * 0x1p-53L);
-    c.scaled(x.data(), s.data(), 1.0);
-    EXPECT_EQ(s, y);
-    c.scaled(x.data(), s.data(), 0.25);
-    for (int k = 0; k < 2 * c.points; ++k) EXPECT_EQ(s[k], y[k] * 0.25) << k;
+    expectScaledByExactFactors(c, x, y);
   }
 }
 
@@ -317,13 +325,7 @@ TEST(SmallKernelTables, EveryBlockHoldsItsTransformsInTheirPlaces) {
 
 TEST(ComplexKernelsAvx, TransformInPlaceAndScaledOnTheirInputs) {
   if (!__builtin_cpu_supports("avx")) GTEST_SKIP() << "no AVX";
-  struct Case {
-    int points;
-    bool forward;
-    ComplexKernel plain;
-    ComplexKernelScaled scaled;
-  };
-  const Case cases[] = {
+  const ComplexCase cases[] = {
       {8, false, e9_ownzvksFftInvSmall_64fc_Order3, e9_ownzvksFftInvSmall_64fc_Order3_Scaled},
       {8, true, e9_ownzvksFftFwdSmall_64fc_Order3, e9_ownzvksFftFwdSmall_64fc_Order3_Scaled},
       {16, false, e9_ownzvksFftInvSmall_64fc_Order4, e9_ownzvksFftInvSmall_64fc_Order4_Scaled},
@@ -333,7 +335,7 @@ TEST(ComplexKernelsAvx, TransformInPlaceAndScaledOnTheirInputs) {
   };
   std::mt19937 rng(64);
   std::uniform_real_distribution<double> dist(-1, 1);
-  for (const Case& c : cases) {
+  for (const ComplexCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.points << (c.forward ? " forward" : " inverse"));
     const int doubles = 2 * c.points;
     std::vector<double> x(doubles);
@@ -353,10 +355,7 @@ TEST(ComplexKernelsAvx, TransformInPlaceAndScaledOnTheirInputs) {
     }
     // The factor multiplies the inputs: 1 gives the plain bits, a power of two scales them exactly, and a factor
     // of 1/3 gives the plain transform of the products.
-    c.scaled(x.data(), s.data(), 1.0);
-    EXPECT_EQ(s, y);
-    c.scaled(x.data(), s.data(), 0.25);
-    for (int k = 0; k < doubles; ++k) EXPECT_EQ(s[k], y[k] * 0.25) << k;
+    expectScaledByExactFactors(c, x, y);
     std::vector<double> third(x), direct(doubles);
     for (double& v : third) v *= 1.0 / 3.0;
     c.plain(third.data(), direct.data());
