@@ -17,8 +17,16 @@ InnerSpec::InnerSpec(const RealLevel64f& level, int order, int flag) {
   EXPECT_EQ(level.init(&s, order, flag, 0, spec.data(), initBytes ? init.data() : nullptr), zvksStsOk);
 }
 
-void expectAccurateBothWays(const RealLevel64f& level, int order, int flag, const std::vector<double>& x,
-                            const std::vector<long double>& spectrum, const std::vector<long double>& samples) {
+RealSignal::RealSignal(size_t n, std::mt19937& rng) : x(n) {
+  std::uniform_real_distribution<double> dist(-1, 1);
+  for (double& v : x) v = dist(rng);
+  const std::vector<long double> xl(x.begin(), x.end());
+  spectrum = realForward(xl);
+  samples = realInverse(xl);
+}
+
+void expectAccurateBothWays(const RealLevel64f& level, int order, int flag, const RealSignal& signal) {
+  const std::vector<double>& x = signal.x;
   const InnerSpec spec(level, order, flag);
   ASSERT_NE(spec.s, nullptr);
   const FlagScales scales = flagScales(flag, x.size());
@@ -27,7 +35,7 @@ void expectAccurateBothWays(const RealLevel64f& level, int order, int flag, cons
   for (const bool forward : {true, false}) {
     SCOPED_TRACE(forward ? "forward" : "inverse");
     const auto run = forward ? level.fwd : level.inv;
-    std::vector<long double> want(forward ? spectrum : samples);
+    std::vector<long double> want(forward ? signal.spectrum : signal.samples);
     for (long double& v : want) v *= forward ? scales.forward : scales.inverse;
     std::vector<double> y(x.size()), z(x);
     ASSERT_EQ(run(x.data(), y.data(), spec.s, reported), zvksStsOk);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "fft64/internal.h"
@@ -31,10 +32,16 @@ struct InnerSpec {
   InnerSpec(const RealLevel64f& level, int order, int flag);
 };
 
-// Both directions against the long double transforms of x (spectrum forward, samples inverse) scaled by the flag,
-// out of place with a work area of the reported size; in place with an allocated one gives the same bits.
-void expectAccurateBothWays(const RealLevel64f& level, int order, int flag, const std::vector<double>& x,
-                            const std::vector<long double>& spectrum, const std::vector<long double>& samples);
+// n values drawn uniformly from [-1, 1) with rng, and their long double transforms.
+struct RealSignal {
+  std::vector<double> x;
+  std::vector<long double> spectrum, samples;
+  RealSignal(size_t n, std::mt19937& rng);
+};
+
+// Both directions against the long double transforms of the signal scaled by the flag, out of place with a work
+// area of the reported size; in place with an allocated one gives the same bits.
+void expectAccurateBothWays(const RealLevel64f& level, int order, int flag, const RealSignal& signal);
 
 // Both directions give the same bits at a destination 8 bytes off a 16-byte boundary, with an allocated work area,
 // and in two threads on one spec (one out of place, one in place).

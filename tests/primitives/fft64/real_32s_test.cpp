@@ -158,18 +158,12 @@ TEST(RealFft32s, ErrorsInTheirOrder) {
 // from 20).
 TEST(RealFft64f, AccurateInBothDirectionsForEveryFlag) {
   std::mt19937 rng(7);
-  std::uniform_real_distribution<double> dist(-1, 1);
   for (int order : {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20}) {
-    const size_t n = size_t{1} << order;
-    std::vector<double> x(n);
-    for (double& v : x) v = dist(rng);
-    const std::vector<long double> xl(x.begin(), x.end());
-    const std::vector<long double> spectrum = fft64_test::realForward(xl);
-    const std::vector<long double> samples = fft64_test::realInverse(xl);
+    const fft64_test::RealSignal signal(size_t{1} << order, rng);
     for (int flag : kFlags) {
       if (order >= 19 && flag != zvksFftDivBySqrtN) continue;  // the largest orders: one flag that scales both ways
       SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
-      fft64_test::expectAccurateBothWays(FFT64_TEST_REAL_LEVEL(base_), order, flag, x, spectrum, samples);
+      fft64_test::expectAccurateBothWays(FFT64_TEST_REAL_LEVEL(base_), order, flag, signal);
     }
   }
 }
@@ -187,16 +181,11 @@ TEST(RealFft64f, LargePathIndependentOfPlacementAndThreads) {
 TEST(RealFft64f, SharedLevelsAccurateOnEveryRoad) {
   const fft64_test::RealLevel64f levels[] = {FFT64_TEST_REAL_LEVEL(u8_), FFT64_TEST_REAL_LEVEL(y8_)};
   std::mt19937 rng(11);
-  std::uniform_real_distribution<double> dist(-1, 1);
   for (int order : {12, 13, 14, 17, 18, 19, 20}) {
-    const size_t n = size_t{1} << order;
-    std::vector<double> x(n);
-    for (double& v : x) v = dist(rng);
-    const std::vector<long double> xl(x.begin(), x.end());
-    const std::vector<long double> spectrum = fft64_test::realForward(xl), samples = fft64_test::realInverse(xl);
+    const fft64_test::RealSignal signal(size_t{1} << order, rng);
     for (int l = 0; l < 2; ++l) {
       SCOPED_TRACE(testing::Message() << "order " << order << " level " << l);
-      fft64_test::expectAccurateBothWays(levels[l], order, zvksFftDivInvByN, x, spectrum, samples);
+      fft64_test::expectAccurateBothWays(levels[l], order, zvksFftDivInvByN, signal);
     }
   }
 }
@@ -229,17 +218,12 @@ TEST(RealFft64f, Sub8PathWithATeamOfTwoGivesTheSerialBits) {
 TEST(RealFft64f, AvxLevelAccurateOnEveryRoad) {
   if (!zvks_test::levelRunnable("e9")) GTEST_SKIP() << "no AVX";
   std::mt19937 rng(13);
-  std::uniform_real_distribution<double> dist(-1, 1);
   for (int order : {3, 4, 5, 6, 7, 8, 12, 16, 18, 19}) {
-    const size_t n = size_t{1} << order;
-    std::vector<double> x(n);
-    for (double& v : x) v = dist(rng);
-    const std::vector<long double> xl(x.begin(), x.end());
-    const std::vector<long double> spectrum = fft64_test::realForward(xl), samples = fft64_test::realInverse(xl);
+    const fft64_test::RealSignal signal(size_t{1} << order, rng);
     for (int flag : kFlags) {
       if (order >= 16 && flag != zvksFftDivBySqrtN) continue;
       SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
-      fft64_test::expectAccurateBothWays(FFT64_TEST_REAL_LEVEL(e9_), order, flag, x, spectrum, samples);
+      fft64_test::expectAccurateBothWays(FFT64_TEST_REAL_LEVEL(e9_), order, flag, signal);
     }
   }
 }

@@ -30,18 +30,13 @@ struct Slot3Spec : fft64_test::InnerSpec {
 TEST(Slot3, AccurateOnEveryRoadInBothDirections) {
   constexpr int kFlags[] = {zvksFftDivFwdByN, zvksFftDivInvByN, zvksFftDivBySqrtN, zvksFftNoDiv};
   std::mt19937 rng(3);
-  std::uniform_real_distribution<double> dist(-1, 1);
   for (int order : {5, 6, 7, 8, 12, 13, 14, 15, 16, 20}) {
-    const size_t n = size_t{1} << order;
-    std::vector<double> x(n);
-    for (double& v : x) v = dist(rng);
-    const std::vector<long double> xl(x.begin(), x.end());
-    const std::vector<long double> spectrum = fft64_test::realForward(xl), samples = fft64_test::realInverse(xl);
+    const fft64_test::RealSignal signal(size_t{1} << order, rng);
     for (int flag : kFlags) {
       if (order >= 15 && flag != zvksFftDivBySqrtN) continue;  // the large orders: one flag that scales both ways
       SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
       // In place (the permutation in place) gives the bits of out of place.
-      fft64_test::expectAccurateBothWays(kSlot3, order, flag, x, spectrum, samples);
+      fft64_test::expectAccurateBothWays(kSlot3, order, flag, signal);
     }
   }
 }
