@@ -28,12 +28,10 @@ void subPair(const ZvksFftSpecReal_64f* spec, const Zvks64fc* src, Zvks64fc* b, 
 
 template <fft::Dir D>
 void final(const ZvksFftSpecReal_64f* spec, const Zvks64fc* b, Zvks64fc* dst, int64_t len, int64_t j0, int64_t count) {
-  if constexpr (D == fft::Dir::forward)
-    ZVKS_VARIANT(ownzvks_cFftFwdRadix8Final_64fc)
-    (doubles(b + j0), dst + j0, len, count, spec->pTwiddlesOuter + kFinalTwiddlesPerColumn * j0);
-  else
-    ZVKS_VARIANT(ownzvks_cFftInvRadix8Final_64fc)
-    (doubles(b + j0), dst + j0, len, count, spec->pTwiddlesOuter + kFinalTwiddlesPerColumn * j0);
+  if constexpr (D == fft::Dir::forward) ZVKS_VARIANT(ownzvks_cFftFwdRadix8Final_64fc)
+  (doubles(b + j0), dst + j0, len, count, spec->pTwiddlesOuter + kFinalTwiddlesPerColumn * j0);
+  else ZVKS_VARIANT(ownzvks_cFftInvRadix8Final_64fc)(doubles(b + j0), dst + j0, len, count,
+                                                     spec->pTwiddlesOuter + kFinalTwiddlesPerColumn * j0);
 }
 
 template <fft::Dir D>
