@@ -4,7 +4,7 @@ CBaseOutputPin::CBaseOutputPin(const wchar_t* objectName, CBaseFilter* filter, C
                                const wchar_t* pinName)
     : CBasePin(objectName, filter, lock, result, pinName, PINDIR_OUTPUT) {}
 
-CBaseOutputPin::~CBaseOutputPin() { BreakConnect(); }
+CBaseOutputPin::~CBaseOutputPin() { CBaseOutputPin::BreakConnect(); }  // the derived parts are gone by now
 
 HRESULT CBaseOutputPin::CheckConnect(IPin* pin) {
   const HRESULT hr = CBasePin::CheckConnect(pin);

@@ -40,7 +40,7 @@ int spectrumEntries(int book, ZvksVlcEntry_32s* entries) {
   int tuples = 1;
   for (int i = 0; i < n; ++i) tuples *= span;
   for (int t = 0; t < tuples; ++t) {
-    int16_t y[4];
+    int16_t y[4] = {};
     for (int i = n - 1, rest = t; i >= 0; --i, rest /= span) y[i] = int16_t(rest % span - src.largest);
     int index = 0;
     uint32_t signs = 0;

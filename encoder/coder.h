@@ -29,6 +29,22 @@ const BandMapEntry* shortBandMap(int rateIndex);
 AaczencStatus ltpFftSizes(int* specSize, int* initSize, int* workSize);
 AaczencStatus buildLtpFft(AaczencState* s, uint8_t* area);
 
+// What the rate loop's last pass counted for one channel, of its spectrum and of its prediction residual: the
+// quantised values and every band's bit table. A band whose values the next pass leaves as they were keeps its
+// row. One memo serves one channel with one band layout; `counted` false makes it empty.
+struct AaczencSectionMemo {
+  struct Side {
+    bool counted;
+    alignas(16) int16_t values[kFrameLength];
+    int32_t bits[kMaxGroupedBands * 12];
+  };
+  Side spectrum, residual;
+};
+
+// aaczencBuildSections with a memo of the previous pass (or null).
+int buildSections(AaczencChannelStream* channel, const int16_t* magnitudes, const int16_t* values,
+                  const int16_t* residualMagnitudes, const int16_t* residualValues, AaczencSectionMemo* memo);
+
 // ltp_coef values in Q30.
 inline constexpr int32_t kLtpCoefQ30[8] = {612922972,  747985734,  872956398,  978505219,
                                            1057528322, 1146642451, 1282693057, 1470524861};

@@ -1,5 +1,6 @@
 // aaczencEncodeFrame: one raw_data_block from 1024 new samples per channel, coded one frame behind its input.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "coder.h"
@@ -17,16 +18,12 @@ constexpr int32_t kBalanced = 8;
 // alignment. A channel's budget leaves room for them, so that a block never passes 6144 bits a channel.
 constexpr int32_t kBlockFixedBits = kIdBits + kIdBits + 7;
 
-// What one call keeps for the element being coded; nothing of it survives the call.
+// What one call keeps for the element being coded; nothing of it survives the call. A frame clears the records
+// and leaves the buffers from `coefficients` on, which each step fills before it reads them.
 struct FrameWork {
   AaczencChannelStream streams[2];
   AaczencElementCoding element;
-  alignas(16) int16_t coefficients[2][kFrameLength];
   int32_t scale[2];
-  alignas(16) int32_t ltpBlock[2 * kBlockLength];
-  alignas(16) int32_t prediction[2][kBlockLength];
-  alignas(16) int16_t predictionSpectrum[kFrameLength];
-  alignas(16) int16_t residual[2][kFrameLength];
   const int16_t* residualOf[2];
   alignas(16) int16_t regrouped[kFrameLength];
   int32_t groupedOffsets[kMaxGroupedBands + 1];
@@ -34,6 +31,11 @@ struct FrameWork {
   int32_t ltpBandLimit[2];
   int32_t sideBits[2];
   int32_t extra[2];
+  alignas(16) int16_t coefficients[2][kFrameLength];
+  alignas(16) int32_t ltpBlock[2 * kBlockLength];
+  alignas(16) int32_t prediction[2][kBlockLength];
+  alignas(16) int16_t predictionSpectrum[kFrameLength];
+  alignas(16) int16_t residual[2][kFrameLength];
 };
 
 void reorderSixChannels(int16_t* pcm) {
@@ -97,6 +99,7 @@ void transform(AaczencState* s, FrameWork& f, int c, int n, int type) {
       f.ltpBlock[k] = int32_t(older[k]) * 65536;
       f.ltpBlock[kFrameLength + k] = int32_t(newer[k]) * 65536;
     }
+    std::fill(f.ltpBlock + kBlockLength, f.ltpBlock + 2 * kBlockLength, 0);  // the correlation's zero padding
     aaczencSearchLtpLag(f.ltpBlock, s->ltpHistory[c + j], f.prediction[j], &st.ltpLag, &st.ltpCoef, s->ltpFftSpec,
                         static_cast<uint8_t*>(s->ltpFftWork));
     if (st.ltpLag < 0) continue;
@@ -291,7 +294,7 @@ void codeElement(AaczencState* s, FrameWork& f, int c, int n, int type, AaczencB
 }
 
 void startFrame(AaczencState* s, FrameWork& f) {
-  std::memset(&f, 0, sizeof f);
+  std::memset(&f, 0, offsetof(FrameWork, coefficients));
   for (AaczencChannelStream& st : f.streams) {
     st.objectType = s->objectType;
     st.codeTableSpecs = s->codeTableSpecs;

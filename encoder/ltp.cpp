@@ -34,7 +34,7 @@ extern "C" void aaczencUpdateLtpHistory(int16_t* const* histories, int32_t* cons
                              s->bandOffsets + g * s->maxSfb, kGlobalOffset, s->maxSfb, 1, kShortDequantShift);
     }
   }
-  if (element->msMaskPresent == 2) {
+  if (element->msMaskPresent == 2 && channelCount == 2) {
     for (int k = 0; k < element->channelStreams[0]->lineCount; ++k) {
       const int32_t m = spectrum[0][k], side = spectrum[1][k];
       spectrum[0][k] = int32_t(uint32_t(m) + uint32_t(side));

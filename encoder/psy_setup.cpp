@@ -36,8 +36,9 @@ int widestBand(const int32_t* offsets, int bands) {
   return widest;
 }
 
-// Row i: the share of every partition's energy that spreads into partition i, normalised to sum to 1.0 in Q15.
-void buildSpreading(const PartitionTable& t, int16_t* matrix) {
+// Row i: the share of every partition's energy that spreads into partition i, normalised to sum to 1.0 in Q15;
+// and the span of the row's nonzero shares.
+void buildSpreading(const PartitionTable& t, int16_t* matrix, SpreadingSpan* spans) {
   const int n = t.count;
   for (int i = 0; i < n; ++i) {
     int16_t* row = matrix + i * n;
@@ -51,6 +52,10 @@ void buildSpreading(const PartitionTable& t, int16_t* matrix) {
     int h = 0;
     while (sum >= 32768) sum >>= 1, ++h;
     zvksDivCInplace_16s_Sfs(int16_t(sum), row, n, h - 15);
+    int first = 0, end = n;
+    while (first < n && row[first] == 0) ++first;
+    while (end > first && row[end - 1] == 0) --end;
+    spans[i] = {int16_t(first), int16_t(end)};
   }
 }
 
@@ -74,8 +79,8 @@ extern "C" AaczencStatus aaczencInitPsychoacoustic(AaczencPsyContext* context, u
     context->shortPartitions = &shortRow;
     context->longBandMap = longBandMap(rateIndex);
     context->shortBandMap = shortBandMap(rateIndex);
-    buildSpreading(longRow, context->longSpreading);
-    buildSpreading(shortRow, context->shortSpreading);
+    buildSpreading(longRow, context->longSpreading, context->longSpreadingSpan);
+    buildSpreading(shortRow, context->shortSpreading, context->shortSpreadingSpan);
     context->longPartitionWidthBits = widthBits(widestPartition(longRow));
   }
   int specLong, initLong, workLong, specShort, initShort, workShort;

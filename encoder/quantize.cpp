@@ -103,9 +103,12 @@ int codedBands(const AaczencChannelStream* ch) {
 
 }  // namespace
 
-extern "C" void aaczencFitGlobalGain(AaczencRateControl* rate, AaczencChannelStream* channel, const int16_t* spectrum,
-                                     const uint16_t* pow, const int16_t* residual, const uint16_t* residualPow,
-                                     int powExponent) {
+namespace {
+
+// The rate loop, its passes sharing the memo of sections.
+void fitGlobalGain(AaczencRateControl* rate, AaczencChannelStream* channel, const int16_t* spectrum,
+                   const uint16_t* pow, const int16_t* residual, const uint16_t* residualPow, int powExponent,
+                   AaczencSectionMemo* memo) {
   const int n = channel->lineCount;
   alignas(16) int16_t sign[kFrameLength], magnitude[kFrameLength];
   alignas(16) int16_t residualSign[kFrameLength], residualMagnitude[kFrameLength], residualQ[kFrameLength];
@@ -119,8 +122,8 @@ extern "C" void aaczencFitGlobalGain(AaczencRateControl* rate, AaczencChannelStr
   for (;;) {
     quantiseAt(g, pow, sign, n, powExponent, magnitude, channel->quantSpectrum);
     if (residual) quantiseAt(g, residualPow, residualSign, n, powExponent, residualMagnitude, residualQ);
-    const int bits = aaczencBuildSections(channel, magnitude, channel->quantSpectrum,
-                                          residual ? residualMagnitude : nullptr, residual ? residualQ : nullptr);
+    const int bits = buildSections(channel, magnitude, channel->quantSpectrum, residual ? residualMagnitude : nullptr,
+                                   residual ? residualQ : nullptr, memo);
     int scalefactorBits;
     if (rate->psyBandFlag == 0) {
       scalefactorBits = codedBands(channel);  // every difference is 0: one bit each
@@ -162,6 +165,16 @@ extern "C" void aaczencFitGlobalGain(AaczencRateControl* rate, AaczencChannelStr
       std::memcpy(channel->quantSpectrum + from, residualQ + from, sizeof(int16_t) * size_t(to - from));
     }
   }
+}
+
+}  // namespace
+
+extern "C" void aaczencFitGlobalGain(AaczencRateControl* rate, AaczencChannelStream* channel, const int16_t* spectrum,
+                                     const uint16_t* pow, const int16_t* residual, const uint16_t* residualPow,
+                                     int powExponent) {
+  AaczencSectionMemo memo;
+  memo.spectrum.counted = memo.residual.counted = false;
+  fitGlobalGain(rate, channel, spectrum, pow, residual, residualPow, powExponent, &memo);
 }
 
 namespace {
@@ -233,7 +246,8 @@ bool better(const AaczencNoiseRecord& n, const KeptPass& k) {
 
 // Amplifies the bands whose noise exceeds the allowed most and fits the gain again, keeping the best pass.
 void controlNoise(AaczencRateControl* rate, AaczencChannelStream* ch, const int16_t* spectrum, const int16_t* residual,
-                  int spectrumExponent, const int32_t* ratios, uint16_t* pow, uint16_t* residualPow, int P) {
+                  int spectrumExponent, const int32_t* ratios, uint16_t* pow, uint16_t* residualPow, int P,
+                  AaczencSectionMemo* memo) {
   const int n = ch->lineCount;
   AaczencNoiseRecord noise{};
   alignas(16) int32_t spectrum32[kFrameLength], residual32[kFrameLength];
@@ -263,7 +277,7 @@ void controlNoise(AaczencRateControl* rate, AaczencChannelStream* ch, const int1
     }
     if (!aaczencAmplifyBands(rate, ch, &noise, pow, residual, residualPow, &P)) break;
     gainBounds(rate, maxPow(pow, residual ? residualPow : nullptr, n), P);
-    aaczencFitGlobalGain(rate, ch, spectrum, pow, residual, residual ? residualPow : nullptr, P);
+    fitGlobalGain(rate, ch, spectrum, pow, residual, residual ? residualPow : nullptr, P, memo);
   }
   restore(kept, ch, ltp);
 }
@@ -286,7 +300,9 @@ extern "C" void aaczencQuantizeChannel(AaczencRateControl* rate, AaczencChannelS
   if (residual) zvksQuantPow34_16s16u(residual, spectrumExponent, residualPow, P, n);
   std::fill_n(rate->amplification, kMaxGroupedBands, int16_t{0});
   gainBounds(rate, maxPow(pow, residual ? residualPow : nullptr, n), P);
-  aaczencFitGlobalGain(rate, channel, spectrum, pow, residual, residual ? residualPow : nullptr, P);
+  AaczencSectionMemo memo;
+  memo.spectrum.counted = memo.residual.counted = false;
+  fitGlobalGain(rate, channel, spectrum, pow, residual, residual ? residualPow : nullptr, P, &memo);
   if (rate->psyBandFlag == 0) return;
-  controlNoise(rate, channel, spectrum, residual, spectrumExponent, bandRatios, pow, residualPow, P);
+  controlNoise(rate, channel, spectrum, residual, spectrumExponent, bandRatios, pow, residualPow, P, &memo);
 }

@@ -96,9 +96,16 @@ struct AaczencFilterbankContext {
   const int16_t* sineShort;
 };
 
+struct SpreadingSpan {
+  int16_t first, end;
+};
+
 struct AaczencPsyContext {
   alignas(16) int16_t longSpreading[kMaxLongPartitions * kMaxLongPartitions];
   alignas(16) int16_t shortSpreading[kMaxShortPartitions * kMaxShortPartitions];
+  // Each spreading row's first nonzero column and the end of its nonzero columns: a row spreads nothing outside.
+  SpreadingSpan longSpreadingSpan[kMaxLongPartitions];
+  SpreadingSpan shortSpreadingSpan[kMaxShortPartitions];
   // First channel previous, first channel newest, second channel previous, second channel newest.
   const int16_t* framePointers[4];
   int32_t longLineCount;

@@ -58,7 +58,7 @@ CZorvaAAC::CZorvaAAC(IUnknown* outer, HRESULT* result)
 
 CZorvaAAC::~CZorvaAAC() {
   // Streaming stops before the last release; a filter released while running still gives its resources back.
-  StopStreaming();
+  CZorvaAAC::StopStreaming();
 }
 
 HRESULT CZorvaAAC::NonDelegatingQueryInterface(REFIID iid, void** out) {

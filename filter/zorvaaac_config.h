@@ -6,6 +6,8 @@
 #include <unknwn.h>
 #include <windows.h>
 
+#include <cstdint>
+
 // {113FAE2B-FF38-4054-9229-467410D6EB27}
 inline constexpr CLSID CLSID_ZorvaAAC = {0x113fae2b, 0xff38, 0x4054, {0x92, 0x29, 0x46, 0x74, 0x10, 0xd6, 0xeb, 0x27}};
 // {3B8F6B19-C9CE-4985-B09D-5A781EF85960}
@@ -25,14 +27,21 @@ enum ZorvaStereoMode : int32_t {
 };
 enum ZorvaProfile : int32_t { ZorvaProfileMain = 0, ZorvaProfileLc = 1, ZorvaProfileSsr = 2, ZorvaProfileLtp = 3 };
 
+// The four settings. Each Get writes the setting and returns S_OK, or returns E_POINTER for a null pointer. Each
+// Set stores the value as given and returns S_OK; the filter reads the settings when streaming starts (a start with
+// a header format other than ADTS or ADIF, or a profile other than LC or LTP, fails), and IPersistStream saves them.
+// The accessors are safe to call from any thread, streaming or not.
 struct IZorvaAACConfig : public IUnknown {
+  // ZorvaHeaderFormat: ADTS (the default) or ADIF.
   virtual HRESULT STDMETHODCALLTYPE GetHdrFormat(int32_t* format) = 0;
   virtual HRESULT STDMETHODCALLTYPE SetHdrFormat(int32_t format) = 0;
+  // ZorvaStereoMode of a channel pair (default left/right).
   virtual HRESULT STDMETHODCALLTYPE GetStereo(int32_t* stereo) = 0;
   virtual HRESULT STDMETHODCALLTYPE SetStereo(int32_t stereo) = 0;
+  // ZorvaProfile (default LC).
   virtual HRESULT STDMETHODCALLTYPE GetProfile(int32_t* profile) = 0;
   virtual HRESULT STDMETHODCALLTYPE SetProfile(int32_t profile) = 0;
-  // Target bit rate in bit/s.
+  // Target bit rate in bit/s for all channels together (default 128000).
   virtual HRESULT STDMETHODCALLTYPE GetMaxBitrate(int32_t* bitrate) = 0;
   virtual HRESULT STDMETHODCALLTYPE SetMaxBitrate(int32_t bitrate) = 0;
 };

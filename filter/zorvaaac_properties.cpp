@@ -20,7 +20,7 @@ CUnknown* WINAPI CZorvaAACProperties::CreateInstance(IUnknown* outer, HRESULT* r
 CZorvaAACProperties::CZorvaAACProperties(IUnknown* outer)
     : CBasePropertyPage(L"Zorva AAC properties", outer, IDD_ZORVA_PROPERTIES, IDS_ZORVA_PROPERTIES_TITLE) {}
 
-CZorvaAACProperties::~CZorvaAACProperties() { OnDisconnect(); }
+CZorvaAACProperties::~CZorvaAACProperties() { CZorvaAACProperties::OnDisconnect(); }
 
 bool CZorvaAACProperties::Checked(int id) const {
   return SendMessageW(GetDlgItem(dialog_, id), BM_GETCHECK, 0, 0) == BST_CHECKED;

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 
 #include "aac/dispatch_rows.h"
+#include "common/constexpr_math.h"
 #include "common/memory.h"
 
 namespace ZVKS_NS {
@@ -18,14 +18,14 @@ namespace {
 constexpr int kQuarterSteps = 4;
 constexpr int32_t kLargest = 0x7FFFFFFF;
 
-constexpr int32_t roundToInt(double v) { return int32_t(std::floor(v + 0.5)); }
+constexpr int32_t roundToInt(double v) { return int32_t(cxmath::floor(v + 0.5)); }
 
 // Row r, entry q: q^(4/3) 2^(-r/4) in Q28 for q = 1..3, in Q25 for q = 4..15.
 constexpr std::array<std::array<int32_t, 16>, kQuarterSteps> kSmall = [] {
   std::array<std::array<int32_t, 16>, kQuarterSteps> t{};
   for (int r = 0; r < kQuarterSteps; ++r)
     for (int q = 1; q < 16; ++q)
-      t[r][q] = roundToInt(std::pow(q, 4.0 / 3.0) * std::pow(2.0, -r / 4.0) * (q < 4 ? 268435456.0 : 33554432.0));
+      t[r][q] = roundToInt(cxmath::pow(q, 4.0 / 3.0) * cxmath::pow(2.0, -r / 4.0) * (q < 4 ? 268435456.0 : 33554432.0));
   return t;
 }();
 
@@ -36,7 +36,7 @@ constexpr int kMidSplit = 64;
 constexpr std::array<int32_t, kMidLast - kMidFirst + 1> kMid = [] {
   std::array<int32_t, kMidLast - kMidFirst + 1> t{};
   for (int q = kMidFirst; q <= kMidLast; ++q)
-    t[q - kMidFirst] = roundToInt(std::pow(q, 4.0 / 3.0) * (q < kMidSplit ? 8388608.0 : 2097152.0));
+    t[q - kMidFirst] = roundToInt(cxmath::pow(q, 4.0 / 3.0) * (q < kMidSplit ? 8388608.0 : 2097152.0));
   return t;
 }();
 

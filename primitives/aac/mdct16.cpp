@@ -4,6 +4,8 @@
 // X[k] = 2 sum_n x[n] cos(2 pi / N (n + N/4 + 1/2)(k + 1/2)) times 2^-scaleFactor: a fold into N/4 complex values
 // rotated by exp(-j t_i) in Q14 with data-driven headroom, an N/4-point complex FFT, a rotation into 32 bits and a
 // conversion whose scale undoes the headroom, so that the output scale depends on the scale factor alone.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,33 +69,65 @@ int headroomShift(int32_t m) {
   return (int64_t{m} << k) <= kHeadroomHalf ? k + 1 : k;
 }
 
-inline int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-
-// The fold of the N samples into N/4 complex values, each (a + j b) exp(-j t_i) 2^(shift - 2) rounded half up.
+// The fold of the N samples into N/4 complex values, each (a + j b) exp(-j t_i) 2^(shift - 2) rounded half up,
+// four values per step. Each a and b is a sum of two samples, so every product of the rotation is a pair of 16-bit
+// products, one multiply-add lane: a pair holds a sample read forward (even positions) and one read backward (odd
+// positions), and the twiddle pairs carry the signs. No lane overflows: |c| + |s| < 2^14.5.
 void foldAndRotate(const int16_t* x, Zvks16sc* z, const int16_t* twiddles, int len, int shift) {
-  const int32_t rounding = int32_t{1} << (15 - shift);
-  const int down = 16 - shift;
-  auto in = [x](int i) { return int32_t{load<int16_t>(x + i)}; };
-  auto put = [&](int i, int32_t a, int32_t b) {
-    const int32_t s = twiddles[2 * i], c = twiddles[2 * i + 1];
-    const int16_t re = int16_t(wrapAdd(c * a + s * b, rounding) >> down);
-    const int16_t im = int16_t(wrapAdd(c * b - s * a, rounding) >> down);
-    store<Zvks16sc>(z + i, Zvks16sc{re, im});
+  const __m128i rounding = _mm_set1_epi32(int32_t{1} << (15 - shift));
+  const __m128i down = _mm_cvtsi32_si128(16 - shift);
+  const __m128i lowHalves = _mm_set1_epi32(0xFFFF);
+  auto load128 = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+  // Samples p[0], p[2], p[4], p[6] (forward) or p[7], p[5], p[3], p[1] (backward), in the low or high halves.
+  auto forwardLow = [&](int at) { return _mm_and_si128(load128(x + at), lowHalves); };
+  auto backwardLow = [&](int at) { return _mm_srli_epi32(_mm_shuffle_epi32(load128(x + at), 0x1B), 16); };
+  auto forwardHigh = [&](int at) { return _mm_slli_epi32(load128(x + at), 16); };
+  auto backwardHigh = [&](int at) { return _mm_andnot_si128(lowHalves, _mm_shuffle_epi32(load128(x + at), 0x1B)); };
+  auto halves = [&](__m128i low, __m128i high) {
+    return _mm_or_si128(_mm_and_si128(low, lowHalves), _mm_slli_epi32(high, 16));
   };
+  auto rotated = [&](__m128i sum) { return _mm_sra_epi32(_mm_add_epi32(sum, rounding), down); };
+  auto put = [&](int i, __m128i re, __m128i im) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(z + i), halves(rotated(re), rotated(im)));
+  };
+  const __m128i zero = _mm_setzero_si128();
   const int quarter = len / 4, eighth = len / 8;
-  for (int i = 0; i < eighth; ++i)
-    put(i, -in(3 * quarter - 1 - 2 * i) - in(3 * quarter + 2 * i), in(quarter - 1 - 2 * i) - in(quarter + 2 * i));
-  for (int i = eighth; i < quarter; ++i)
-    put(i, in(2 * i - quarter) - in(3 * quarter - 1 - 2 * i), -in(quarter + 2 * i) - in(5 * quarter - 1 - 2 * i));
+  for (int i = 0; i < quarter; i += 4) {
+    const __m128i sc = load128(twiddles + 2 * i);
+    const __m128i s = _mm_srai_epi32(_mm_slli_epi32(sc, 16), 16), c = _mm_srai_epi32(sc, 16);
+    const __m128i ns = _mm_sub_epi32(zero, s), nc = _mm_sub_epi32(zero, c);
+    if (i < eighth) {
+      // a = -x[3N/4 - 1 - 2i] - x[3N/4 + 2i], b = x[N/4 - 1 - 2i] - x[N/4 + 2i]
+      const __m128i first = _mm_or_si128(backwardLow(3 * quarter - 8 - 2 * i), forwardHigh(3 * quarter + 2 * i));
+      const __m128i second = _mm_or_si128(backwardLow(quarter - 8 - 2 * i), forwardHigh(quarter + 2 * i));
+      put(i, _mm_add_epi32(_mm_madd_epi16(first, halves(nc, nc)), _mm_madd_epi16(second, halves(s, ns))),
+          _mm_add_epi32(_mm_madd_epi16(second, halves(c, nc)), _mm_madd_epi16(first, halves(s, s))));
+    } else {
+      // a = x[2i - N/4] - x[3N/4 - 1 - 2i], b = -x[N/4 + 2i] - x[5N/4 - 1 - 2i]
+      const __m128i first = _mm_or_si128(forwardLow(2 * i - quarter), backwardHigh(3 * quarter - 8 - 2 * i));
+      const __m128i second = _mm_or_si128(forwardLow(quarter + 2 * i), backwardHigh(5 * quarter - 8 - 2 * i));
+      put(i, _mm_add_epi32(_mm_madd_epi16(first, halves(c, nc)), _mm_madd_epi16(second, halves(ns, ns))),
+          _mm_add_epi32(_mm_madd_epi16(second, halves(nc, nc)), _mm_madd_epi16(first, halves(ns, s))));
+    }
+  }
 }
 
-// y[2i] = c Re Z + s Im Z, y[N/2 - 1 - 2i] = s Re Z - c Im Z, exact in 32 bits.
+// y[2i] = c Re Z + s Im Z, y[N/2 - 1 - 2i] = s Re Z - c Im Z, exact in 32 bits. Eight outputs at a time: the even
+// ones from four values at i, the odd ones from the four mirrored values, each pair of products one multiply-add
+// (no twiddle exceeds 2^14, so no pair reaches the one sum the instruction cannot hold).
 void rotateOut(const Zvks16sc* z, int32_t* y, const int16_t* twiddles, int len) {
-  for (int i = 0; i < len / 4; ++i) {
-    const Zvks16sc v = load<Zvks16sc>(z + i);
-    const int32_t s = twiddles[2 * i], c = twiddles[2 * i + 1];
-    y[2 * i] = c * v.re + s * v.im;
-    y[len / 2 - 1 - 2 * i] = s * v.re - c * v.im;
+  const int quarter = len / 4;
+  auto load128 = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+  auto cosineSine = [](__m128i sc) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(sc, 0xB1), 0xB1); };
+  const __m128i negateCosine = _mm_set_epi16(-1, 0, -1, 0, -1, 0, -1, 0);
+  auto sineMinusCosine = [&](__m128i sc) { return _mm_sub_epi16(_mm_xor_si128(sc, negateCosine), negateCosine); };
+  for (int i = 0; i < quarter; i += 4) {
+    const int mirror = quarter - 4 - i;
+    const __m128i even = _mm_madd_epi16(load128(z + i), cosineSine(load128(twiddles + 2 * i)));
+    const __m128i odd = _mm_madd_epi16(load128(z + mirror), sineMinusCosine(load128(twiddles + 2 * mirror)));
+    const __m128i oddAscending = _mm_shuffle_epi32(odd, 0x1B);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 2 * i), _mm_unpacklo_epi32(even, oddAscending));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 2 * i + 4), _mm_unpackhi_epi32(even, oddAscending));
   }
 }
 

@@ -30,8 +30,9 @@ ZVKS_DECLARE(void, ownzvksFftComplexPass_32sc,
 #ifdef __cplusplus
 
 #include <array>
-#include <cmath>
 #include <cstdint>
+
+#include "common/constexpr_math.h"
 
 namespace ZVKS_NS {
 
@@ -57,15 +58,15 @@ struct Mdct32Tables {
   constexpr Mdct32Tables() {
     for (int k = 0; k < kN / 2; ++k) {
       const double t = kTwoPi * (k + 0.125) / (2.0 * kN);
-      rotation[2 * k] = q30(std::cos(t));
-      rotation[2 * k + 1] = q30(std::sin(t));
+      rotation[2 * k] = q30(cxmath::cos(t));
+      rotation[2 * k + 1] = q30(cxmath::sin(t));
     }
     for (int j = 1; j <= kTwiddlesPerTable; ++j) {
       const double u = kTwoPi * j / (1 << kOrder);
-      fftTwiddles[j - 1] = q30(std::cos(u));
-      fftTwiddles[kTwiddlesPerTable + j - 1] = q30(std::cos(3 * u));
-      fftTwiddles[2 * kTwiddlesPerTable + j - 1] = q30(std::sin(u));
-      fftTwiddles[3 * kTwiddlesPerTable + j - 1] = q30(std::sin(3 * u));
+      fftTwiddles[j - 1] = q30(cxmath::cos(u));
+      fftTwiddles[kTwiddlesPerTable + j - 1] = q30(cxmath::cos(3 * u));
+      fftTwiddles[2 * kTwiddlesPerTable + j - 1] = q30(cxmath::sin(u));
+      fftTwiddles[3 * kTwiddlesPerTable + j - 1] = q30(cxmath::sin(3 * u));
     }
     int at = 0;
     for (int p = 2; p < kHalf; p += 2)

@@ -4,9 +4,9 @@
 // - 17.5 sqrt(1 + (x + 0.474343)^2) in Q23 decibels, then 2^15 10^(L/10) by three tables over the bits of L.
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "aac/dispatch_rows.h"
+#include "common/constexpr_math.h"
 #include "common/memory.h"
 
 namespace ZVKS_NS {
@@ -23,7 +23,7 @@ constexpr int64_t kSeventeenAndAHalf = 0x8C00000;
 constexpr int32_t kSqrtHalfQ31 = 1518500250;
 constexpr uint16_t kLargest = 32767;
 
-constexpr int32_t roundToInt(double v) { return int32_t(std::floor(v + 0.5)); }
+constexpr int32_t roundToInt(double v) { return int32_t(cxmath::floor(v + 0.5)); }
 
 // Entry i: the left shift that brings a value with top bits i (bits 24 up) into 2^30..2^31.
 constexpr std::array<int32_t, 128> kNormalise = [] {
@@ -35,17 +35,17 @@ constexpr std::array<int32_t, 128> kNormalise = [] {
 // 10^(L/10) over the bits of L: 2 dB steps (Q31), 1/128 dB steps (Q30), 1/32768 dB steps (Q30).
 constexpr std::array<int32_t, 64> kHigh = [] {
   std::array<int32_t, 64> t{};
-  for (int i = 0; i < 64; ++i) t[i] = roundToInt(2147483648.0 * std::pow(10.0, (2 * i - 128) / 10.0));
+  for (int i = 0; i < 64; ++i) t[i] = roundToInt(2147483648.0 * cxmath::pow(10.0, (2 * i - 128) / 10.0));
   return t;
 }();
 constexpr std::array<int32_t, 256> kMiddle = [] {
   std::array<int32_t, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = roundToInt(1073741824.0 * std::pow(10.0, i / 1280.0));
+  for (int i = 0; i < 256; ++i) t[i] = roundToInt(1073741824.0 * cxmath::pow(10.0, i / 1280.0));
   return t;
 }();
 constexpr std::array<int32_t, 256> kLow = [] {
   std::array<int32_t, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = roundToInt(1073741824.0 * std::pow(10.0, i / 327680.0));
+  for (int i = 0; i < 256; ++i) t[i] = roundToInt(1073741824.0 * cxmath::pow(10.0, i / 327680.0));
   return t;
 }();
 

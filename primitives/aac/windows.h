@@ -3,9 +3,9 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 
+#include "common/constexpr_math.h"
 #include "common/variant.h"
 #include "zvks.h"
 
@@ -23,7 +23,8 @@ using WindowHalf = std::array<int32_t, kHalf>;
 template <int kHalf>
 constexpr WindowHalf<kHalf> sineWindow() {
   WindowHalf<kHalf> w{};
-  for (int i = 0; i < kHalf; ++i) w[i] = int32_t(std::floor(std::sin(kPi * (i + 0.5) / (2 * kHalf)) * kQ31 + 0.5));
+  for (int i = 0; i < kHalf; ++i)
+    w[i] = int32_t(cxmath::floor(cxmath::sin(kPi * (i + 0.5) / (2 * kHalf)) * kQ31 + 0.5));
   return w;
 }
 
@@ -44,7 +45,7 @@ constexpr WindowHalf<kHalf> kbdWindow(double alpha) {
   const double quarter = kHalf / 2.0;
   auto kaiser = [&](int j) {
     const double r = (j - quarter) / quarter;
-    return besselI0(kPi * alpha * std::sqrt(1.0 - r * r));
+    return besselI0(kPi * alpha * cxmath::sqrt(1.0 - r * r));
   };
   double total = 0.0;
   for (int j = 0; j <= kHalf; ++j) total += kaiser(j);
@@ -52,7 +53,7 @@ constexpr WindowHalf<kHalf> kbdWindow(double alpha) {
   double running = 0.0;
   for (int i = 0; i < kHalf; ++i) {
     running += kaiser(i);
-    w[i] = int32_t(std::floor(std::sqrt(running / total) * kQ31 + 0.5));
+    w[i] = int32_t(cxmath::floor(cxmath::sqrt(running / total) * kQ31 + 0.5));
   }
   return w;
 }

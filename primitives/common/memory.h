@@ -21,6 +21,7 @@ inline T load(const void* p) {
 
 template <typename T>
 inline void store(void* p, T value) {
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): T may be a pointer (store<Spec*>), whose size is what is stored.
   std::memcpy(p, &value, sizeof(T));
 }
 

@@ -17,7 +17,7 @@ constexpr T saturate(W value) {
   constexpr T lo = std::numeric_limits<T>::min();
   constexpr T hi = std::numeric_limits<T>::max();
   if constexpr (std::is_floating_point_v<W>) {
-    if (!(value == value)) return 0;
+    if (__builtin_isnan(value)) return 0;
     if (value <= static_cast<W>(lo)) return lo;
     if (value >= static_cast<W>(hi)) return hi;
     return static_cast<T>(value);

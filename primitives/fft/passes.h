@@ -129,18 +129,7 @@ const T* runPasses(const PassPlan& plan, int from, int64_t length, T* work, Last
 // Runs the passes of `plan` after the first on the working array; the last one hands its results to `last`.
 template <Dir D, Eighth E, typename T, int W, typename LastSink>
 void runPlan(const PassPlan& plan, T* work, LastSink last, int64_t n, const T* twiddles, EighthConstants<T, W> eighth) {
-  int64_t length = plan.first;
-  for (int i = 0; i < plan.count; ++i) {
-    const bool isLast = i + 1 == plan.count;
-    if (plan.radix[i] == 4) {
-      twiddles = isLast ? radixPass<D, E, 4>(work, n, length, twiddles, last, eighth)
-                        : radixPass<D, E, 4>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
-    } else {
-      twiddles = isLast ? radixPass<D, E, 8>(work, n, length, twiddles, last, eighth)
-                        : radixPass<D, E, 8>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
-    }
-    length *= plan.radix[i];
-  }
+  runPasses<D, E>(plan, 0, plan.first, work, last, n, twiddles, eighth);
 }
 
 }  // namespace ZVKS_NS::fft

@@ -8,6 +8,7 @@
 #include "common/memory.h"
 #include "core/memory_kernels.h"
 #include "fft/column_passes.h"
+#include "fft/tiled_reversal.h"
 #include "fft32/internal.h"
 #include "fft32/large_plan.h"
 
@@ -42,68 +43,24 @@ void copyBytes(const void* src, void* dst, int64_t bytes) {
   (static_cast<const uint8_t*>(src), static_cast<uint8_t*>(dst), static_cast<int>(bytes));
 }
 
-// Tiles of 2^k x 2^k points: rows of stride n / 2^k, tile b starting at point 2^k b.
-void reverseTile(const float* from, float* to, float* tile, int64_t n, int64_t tileStart, int64_t target,
-                 const int32_t* swapList) {
-  const int64_t side = int64_t{1} << kPlan.tileBitsK, stride = n >> kPlan.tileBitsK;
-  ZVKS_VARIANT(ownzvksFftBlockGather_32fc)
-  (reinterpret_cast<const Zvks32fc*>(from + 2 * tileStart), reinterpret_cast<Zvks32fc*>(tile), static_cast<int>(stride),
-   static_cast<int>(side), static_cast<int>(side));
-  ZVKS_VARIANT(ownzvksFftBitRevSwap_32fc)(reinterpret_cast<Zvks32fc*>(tile), side * side, swapList);
-  ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)
-  (reinterpret_cast<Zvks32fc*>(to + 2 * target), reinterpret_cast<const Zvks32fc*>(tile), static_cast<int>(stride),
-   static_cast<int>(side), static_cast<int>(side), 0);
+// Out of place copies go by chunks of 2^chunkOrder points.
+void copyPoints(const Zvks32fc* src, Zvks32fc* dst, int64_t n) {
+  const int64_t chunk = int64_t{1} << kReversal.chunkOrder;
+  for (int64_t at = 0; at < n; at += chunk) copyBytes(src + at, dst + at, 8 * (chunk < n - at ? chunk : n - at));
 }
 
+constexpr fft::ReversalKernels<Zvks32fc> kReversalKernels{ZVKS_VARIANT(ownzvksFftBitRev_32fc),
+                                                          ZVKS_VARIANT(ownzvksFftBitRevInplace_32fc),
+                                                          copyPoints,
+                                                          ZVKS_VARIANT(ownzvksFftBlockGather_32fc),
+                                                          ZVKS_VARIANT(ownzvksFftBitRevSwap_32fc),
+                                                          ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)};
+
 void bitReverse(const ZvksFftSpecReal_32f* spec, const Zvks32fc* src, Zvks32fc* dst, int k, float* work) {
-  const int64_t n = int64_t{1} << k;
-  const int32_t* table = spec->bitRevTable;
-  if (k < kPlan.twoLevelFromOrder) {
-    if (src == dst) {
-      ZVKS_VARIANT(ownzvksFftBitRevInplace_32fc)(dst, n, table);
-    } else if (k >= kReversal.copyThenInPlaceFrom) {
-      copyBytes(src, dst, 8 * n);
-      ZVKS_VARIANT(ownzvksFftBitRevInplace_32fc)(dst, n, table);
-    } else {
-      ZVKS_VARIANT(ownzvksFftBitRev_32fc)(src, dst, n, table);
-    }
-    return;
-  }
-  const int64_t side = int64_t{1} << kPlan.tileBitsK, tiles = n / (side * side);
-  const int32_t* swapList = table + tiles;
-  float* first = work;
-  float* second = work + 2 * side * side;
-  if (src != dst && k <= kReversal.tilesOutOfPlaceTo) {
-    for (int64_t b = 0; b < tiles; ++b) reverseTile(floats(src), floats(dst), first, n, table[b], side * b, swapList);
-    return;
-  }
-  if (src != dst) {
-    const int64_t chunk = int64_t{1} << kReversal.chunkOrder;
-    for (int64_t at = 0; at < n; at += chunk) copyBytes(src + at, dst + at, 8 * (chunk < n - at ? chunk : n - at));
-  }
-  float* data = floats(dst);
-  for (int64_t b = 0; b < tiles; ++b) {
-    const int64_t partner = table[b], mine = side * b;
-    if (mine < partner) {
-      const int64_t stride = n / side;
-      ZVKS_VARIANT(ownzvksFftBlockGather_32fc)
-      (reinterpret_cast<const Zvks32fc*>(data + 2 * mine), reinterpret_cast<Zvks32fc*>(first), static_cast<int>(stride),
-       static_cast<int>(side), static_cast<int>(side));
-      ZVKS_VARIANT(ownzvksFftBitRevSwap_32fc)(reinterpret_cast<Zvks32fc*>(first), side * side, swapList);
-      ZVKS_VARIANT(ownzvksFftBlockGather_32fc)
-      (reinterpret_cast<const Zvks32fc*>(data + 2 * partner), reinterpret_cast<Zvks32fc*>(second),
-       static_cast<int>(stride), static_cast<int>(side), static_cast<int>(side));
-      ZVKS_VARIANT(ownzvksFftBitRevSwap_32fc)(reinterpret_cast<Zvks32fc*>(second), side * side, swapList);
-      ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)
-      (reinterpret_cast<Zvks32fc*>(data + 2 * partner), reinterpret_cast<const Zvks32fc*>(first),
-       static_cast<int>(stride), static_cast<int>(side), static_cast<int>(side), 0);
-      ZVKS_VARIANT(ownzvksFftBlockScatter_32fc)
-      (reinterpret_cast<Zvks32fc*>(data + 2 * mine), reinterpret_cast<const Zvks32fc*>(second),
-       static_cast<int>(stride), static_cast<int>(side), static_cast<int>(side), 0);
-    } else if (mine == partner) {
-      reverseTile(data, data, first, n, mine, mine, swapList);
-    }
-  }
+  fft::reverseLarge(kReversalKernels, src, dst, k, spec->bitRevTable,
+                    fft::ReversalShape{kPlan.twoLevelFromOrder, kReversal.copyThenInPlaceFrom,
+                                       kReversal.tilesOutOfPlaceTo, kPlan.tileBitsK},
+                    reinterpret_cast<Zvks32fc*>(work));
 }
 
 // Sub-blocks of a level of order m at `data` (bit-reversed): leaves through the block kernel, scaled; or one level

@@ -63,6 +63,18 @@ inline C turn1(C z) { return fft::turnEighth<kFwd, fft::Eighth::sumThenMultiply,
 inline C turn3(C z) { return fft::turnThreeEighths<kFwd, fft::Eighth::sumThenMultiply, float, 1>(z, -kHalfRoot); }
 inline C turnNegI(C z) { return {z.im, 0.0f - z.re}; }
 
+// A radix-8 step over d[0 .. 7]: radix 2 between m and m + 4, the differences turned by e^(-2 pi i m / 8), then
+// radix 4 over m; even[q] is output 2q and odd[q] output 2q + 1.
+inline void radix8Step(const C (&d)[8], C (&even)[4], C (&odd)[4]) {
+  C sum[4], diff[4];
+  for (int m = 0; m < 4; ++m) sum[m] = d[m] + d[m + 4], diff[m] = d[m] - d[m + 4];
+  diff[1] = turn1(diff[1]);
+  diff[2] = turnNegI(diff[2]);
+  diff[3] = turn3(diff[3]);
+  butterfly4At(sum, 1, even);
+  butterfly4At(diff, 1, odd);
+}
+
 // The complex transform of 2^order points into out (natural order). `inputFactor` scales the inputs first,
 // `firstFactor` the first sums and differences of points N/2 apart (16 and 32 points), `stageFactor` the four
 // first-level results of the last radix-4 stage of the 16-point kernel (1.0: none).
@@ -111,18 +123,8 @@ void complexTransform(const float* src, C* out, float inputFactor = 1.0f, float 
         if (g != 0) y[g][j] = rotate64(y[g][j], 2 * g * j);
     }
     for (int j = 0; j < 4; ++j) {
-      // A radix-2 step between n and n + 4, the differences turned by e^(-2 pi i n / 8), then radix 4 over n.
-      C sum[4], diff[4];
-      for (int g = 0; g < 4; ++g) {
-        sum[g] = y[g][j] + y[g + 4][j];
-        diff[g] = y[g][j] - y[g + 4][j];
-      }
-      diff[1] = turn1(diff[1]);
-      diff[2] = turnNegI(diff[2]);
-      diff[3] = turn3(diff[3]);
       C even[4], odd[4];
-      butterfly4At(sum, 1, even);
-      butterfly4At(diff, 1, odd);
+      radix8Step({y[0][j], y[1][j], y[2][j], y[3][j], y[4][j], y[5][j], y[6][j], y[7][j]}, even, odd);
       for (int q = 0; q < 4; ++q) {
         out[j + 8 * q] = even[q];
         out[j + 4 + 8 * q] = odd[q];
@@ -132,28 +134,16 @@ void complexTransform(const float* src, C* out, float inputFactor = 1.0f, float 
     static_assert(Order == 6);
     C y[8][8];
     for (int g = 0; g < 8; ++g) {
-      C d[8], sum[4], diff[4];
+      C d[8], even[4], odd[4];
       for (int m = 0; m < 8; ++m) d[m] = z[g + 8 * m];
-      for (int m = 0; m < 4; ++m) sum[m] = d[m] + d[m + 4], diff[m] = d[m] - d[m + 4];
-      diff[1] = turn1(diff[1]);
-      diff[2] = turnNegI(diff[2]);
-      diff[3] = turn3(diff[3]);
-      C even[4], odd[4];
-      butterfly4At(sum, 1, even);
-      butterfly4At(diff, 1, odd);
+      radix8Step(d, even, odd);
       for (int q = 0; q < 4; ++q) y[g][2 * q] = even[q], y[g][2 * q + 1] = odd[q];
       for (int j = 1; j < 8; ++j)
         if (g != 0) y[g][j] = rotate64(y[g][j], g * j);
     }
     for (int j = 0; j < 8; ++j) {
-      C sum[4], diff[4];
-      for (int g = 0; g < 4; ++g) sum[g] = y[g][j] + y[g + 4][j], diff[g] = y[g][j] - y[g + 4][j];
-      diff[1] = turn1(diff[1]);
-      diff[2] = turnNegI(diff[2]);
-      diff[3] = turn3(diff[3]);
       C even[4], odd[4];
-      butterfly4At(sum, 1, even);
-      butterfly4At(diff, 1, odd);
+      radix8Step({y[0][j], y[1][j], y[2][j], y[3][j], y[4][j], y[5][j], y[6][j], y[7][j]}, even, odd);
       for (int q = 0; q < 4; ++q) {
         out[j + 16 * q] = even[q];
         out[j + 8 + 16 * q] = odd[q];

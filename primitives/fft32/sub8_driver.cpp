@@ -1,16 +1,18 @@
 // sub8_driver.cpp: the decimation-by-8 path: eight column transforms of N/8 points and a final radix-8 pass,
 // shared between at most two threads.
-#include <omp.h>
-
 #include "common/memory.h"
 #include "core/level.h"
 #include "fft/mid_order.h"
+#include "fft/thread_shares.h"
 #include "fft32/internal.h"
 
 using namespace ZVKS_NS;
 
 namespace ZVKS_NS {
 namespace {
+
+// Each column-kernel call transforms four of the eight columns.
+constexpr int kColumnCalls = 2;
 
 float* floats(Zvks32fc* p) { return reinterpret_cast<float*>(p); }
 const float* floats(const Zvks32fc* p) { return reinterpret_cast<const float*>(p); }
@@ -35,43 +37,17 @@ extern "C" void ZVKS_VARIANT(zvks_cFftFwd_MT_32fc)(const ZvksFftSpecReal_32f* sp
   float* workFloats = reinterpret_cast<float*>(work);
   Zvks32fc* spectra = (src != dst && isAligned(dst, 16)) ? dst : reinterpret_cast<Zvks32fc*>(work);
   if (spec->threads < 2) {
-    columnCalls(spec, src, spectra, n, 0, 2, workFloats);
+    columnCalls(spec, src, spectra, n, 0, kColumnCalls, workFloats);
     ZVKS_VARIANT(ownzvks_cFftFwdRadix8Final_32fc)(spectra, dst, static_cast<uint64_t>(n), n, spec->finalTwiddles);
     return;
   }
-  const int team = ownzvksGetNumThreads() < 2 ? ownzvksGetNumThreads() : 2;
-  int threads = 1;
-  int64_t chunk = 0, rest = 0;
-#pragma omp parallel num_threads(team)
-  {
-#pragma omp master
-    {
-      threads = spec->threads < omp_get_num_threads() ? spec->threads : omp_get_num_threads();
-      chunk = 2 / threads;
-      rest = 2 % threads;
-    }
-#pragma omp barrier
-    const int t = omp_get_thread_num();
-    if (t < threads)
-      columnCalls(spec, src, spectra, n, static_cast<int>(t * chunk),
-                  static_cast<int>(chunk + (t == threads - 1 ? rest : 0)), workFloats);
-  }
-#pragma omp parallel num_threads(team)
-  {
-#pragma omp master
-    {
-      threads = spec->threads < omp_get_num_threads() ? spec->threads : omp_get_num_threads();
-      chunk = (n / threads) & ~int64_t{3};
-      rest = n - chunk * threads;
-    }
-#pragma omp barrier
-    const int t = omp_get_thread_num();
-    if (t < threads) {
-      const int64_t start = t * chunk, count = chunk + (t == threads - 1 ? rest : 0);
-      ZVKS_VARIANT(ownzvks_cFftFwdRadix8Final_32fc)
-      (spectra + start, dst + start, static_cast<uint64_t>(n), count, spec->finalTwiddles + 14 * start);
-    }
-  }
+  fft::shareOverThreads(spec->threads, kColumnCalls, 1, [&](int64_t first, int64_t calls) {
+    columnCalls(spec, src, spectra, n, static_cast<int>(first), static_cast<int>(calls), workFloats);
+  });
+  fft::shareOverThreads(spec->threads, n, 4, [&](int64_t start, int64_t count) {
+    ZVKS_VARIANT(ownzvks_cFftFwdRadix8Final_32fc)
+    (spectra + start, dst + start, static_cast<uint64_t>(n), count, spec->finalTwiddles + 14 * start);
+  });
 }
 
 extern "C" void ZVKS_VARIANT(ownzvks_cFftFwdSub8_32fc)(const Zvks32fc* src, Zvks32fc* dst, uint64_t n,

@@ -10,6 +10,7 @@
 #include "fft/column_passes.h"
 #include "fft/mid_order_64fc.h"
 #include "fft/quad_64fc.h"
+#include "fft/tiled_reversal.h"
 #include "fft32/internal.h"
 #include "fft64/internal.h"
 #include "fft64/large_plan.h"
@@ -37,56 +38,20 @@ void copyBytes(const void* src, void* dst, int64_t bytes) {
   }
 }
 
-// Tile `from` (2^k x 2^k points, rows n / 2^k apart) through a work tile, permuted, to tile `to`.
-void reverseTile(Zvks64fc* data, Zvks64fc* tile, int64_t n, int64_t from, const int32_t* swapList) {
-  const int side = 1 << kPlan.tileBits;
-  const int stride = static_cast<int>(n >> kPlan.tileBits);
-  ZVKS_VARIANT(ownzvksFftBlockGather_64fc)(data + from, tile, stride, side, side);
-  ZVKS_VARIANT(ownzvksFftBitRevSwap_64fc)(tile, int64_t{side} * side, swapList);
-}
+void copyPoints(const Zvks64fc* src, Zvks64fc* dst, int64_t n) { copyBytes(src, dst, 16 * n); }
+
+constexpr fft::ReversalKernels<Zvks64fc> kReversalKernels{ZVKS_VARIANT(ownzvksFftBitRev_64fc),
+                                                          ZVKS_VARIANT(ownzvksFftBitRevInplace_64fc),
+                                                          copyPoints,
+                                                          ZVKS_VARIANT(ownzvksFftBlockGather_64fc),
+                                                          ZVKS_VARIANT(ownzvksFftBitRevSwap_64fc),
+                                                          ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)};
 
 void bitReverse(const ZvksFftSpecReal_64f* spec, const Zvks64fc* src, Zvks64fc* dst, int m, uint8_t* work) {
-  const int64_t n = int64_t{1} << m;
-  const int32_t* table = spec->pBitRev;
-  if (m < kPlan.twoLevelFrom) {
-    if (src == dst) {
-      ZVKS_VARIANT(ownzvksFftBitRevInplace_64fc)(dst, n, table);
-    } else if (m >= kPlan.copyThenInPlace) {
-      copyBytes(src, dst, 16 * n);
-      ZVKS_VARIANT(ownzvksFftBitRevInplace_64fc)(dst, n, table);
-    } else {
-      ZVKS_VARIANT(ownzvksFftBitRev_64fc)(src, dst, n, table);
-    }
-    return;
-  }
-  const int side = 1 << kPlan.tileBits;
-  const int64_t tiles = n / (int64_t{side} * side);
-  const int32_t* swapList = table + tiles;
-  const int stride = static_cast<int>(n >> kPlan.tileBits);
-  auto* first = reinterpret_cast<Zvks64fc*>(work);
-  Zvks64fc* second = first + int64_t{side} * side;
-  if (src != dst && m <= kPlan.directTilesUpTo) {
-    // Each destination tile straight from its partner in the source; the source is only read.
-    for (int64_t i = 0; i < tiles; ++i) {
-      ZVKS_VARIANT(ownzvksFftBlockGather_64fc)(src + table[i], first, stride, side, side);
-      ZVKS_VARIANT(ownzvksFftBitRevSwap_64fc)(first, int64_t{side} * side, swapList);
-      ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)(dst + int64_t{side} * i, first, stride, side, side, 0);
-    }
-    return;
-  }
-  if (src != dst) copyBytes(src, dst, 16 * n);
-  for (int64_t i = 0; i < tiles; ++i) {
-    const int64_t self = int64_t{side} * i, partner = table[i];
-    if (self > partner) continue;
-    reverseTile(dst, first, n, self, swapList);
-    if (self < partner) {
-      reverseTile(dst, second, n, partner, swapList);
-      ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)(dst + partner, first, stride, side, side, 0);
-      ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)(dst + self, second, stride, side, side, 0);
-    } else {
-      ZVKS_VARIANT(ownzvksFftBlockScatter_64fc)(dst + self, first, stride, side, side, 0);
-    }
-  }
+  fft::reverseLarge(
+      kReversalKernels, src, dst, m, spec->pBitRev,
+      fft::ReversalShape{kPlan.twoLevelFrom, kPlan.copyThenInPlace, kPlan.directTilesUpTo, kPlan.tileBits},
+      reinterpret_cast<Zvks64fc*>(work));
 }
 
 template <fft::Dir D>

@@ -1,16 +1,17 @@
 // sub8_driver.cpp: the decimation-by-8 transform of this level: eight sub-transforms of n/8 points, two residues
 // a call and scaled when asked, then one twiddled radix-8 pass; each stage may be shared by a team of two threads.
-#include <omp.h>
-
 #include "common/memory.h"
 #include "core/level.h"
 #include "fft/mid_order_64fc.h"
+#include "fft/thread_shares.h"
 #include "fft64/internal.h"
 
 namespace ZVKS_NS {
 namespace {
 
 constexpr int kResiduePairs = 4;
+// The final pass's factors: seven (re, im) a column, laid out by pairs of columns.
+constexpr int64_t kFinalTwiddlesPerColumn = 14;
 
 double* doubles(Zvks64fc* p) { return reinterpret_cast<double*>(p); }
 const double* doubles(const Zvks64fc* p) { return reinterpret_cast<const double*>(p); }
@@ -27,10 +28,10 @@ void subPair(const ZvksFftSpecReal_64f* spec, const Zvks64fc* src, Zvks64fc* b, 
 
 template <fft::Dir D>
 void final(const ZvksFftSpecReal_64f* spec, const Zvks64fc* b, Zvks64fc* dst, int64_t len, int64_t j0, int64_t count) {
-  if constexpr (D == fft::Dir::forward)
-    ZVKS_VARIANT(ownzvks_cFftFwdRadix8Final_64fc)(doubles(b + j0), dst + j0, len, count, spec->pTwiddlesOuter + 7 * j0);
-  else
-    ZVKS_VARIANT(ownzvks_cFftInvRadix8Final_64fc)(doubles(b + j0), dst + j0, len, count, spec->pTwiddlesOuter + 7 * j0);
+  if constexpr (D == fft::Dir::forward) ZVKS_VARIANT(ownzvks_cFftFwdRadix8Final_64fc)
+  (doubles(b + j0), dst + j0, len, count, spec->pTwiddlesOuter + kFinalTwiddlesPerColumn * j0);
+  else ZVKS_VARIANT(ownzvks_cFftInvRadix8Final_64fc)(doubles(b + j0), dst + j0, len, count,
+                                                     spec->pTwiddlesOuter + kFinalTwiddlesPerColumn * j0);
 }
 
 template <fft::Dir D>
@@ -39,45 +40,15 @@ void transform(const ZvksFftSpecReal_64f* spec, const Zvks64fc* src, Zvks64fc* d
   Zvks64fc* b = (dst == src || !isAligned(dst, 16)) ? work : dst;
   if (spec->threads <= 1) {
     for (int i = 0; i < kResiduePairs; ++i) subPair<D>(spec, src, b, len, i, work);
-  } else {
-    int count = 1, per = 0, rest = 0;
-    const int team = ownzvksGetNumThreads() < 2 ? ownzvksGetNumThreads() : 2;
-#pragma omp parallel num_threads(team)
-    {
-#pragma omp master
-      {
-        count = spec->threads < omp_get_num_threads() ? spec->threads : omp_get_num_threads();
-        per = kResiduePairs / count;
-        rest = kResiduePairs % count;
-      }
-#pragma omp barrier
-      const int t = omp_get_thread_num();
-      if (t < count) {
-        const int first = t * per, calls = per + (t == count - 1 ? rest : 0);
-        // The kernel never needs its work here: its destination is aligned and apart from its source.
-        for (int i = first; i < first + calls; ++i) subPair<D>(spec, src, b, len, i, work);
-      }
-    }
-  }
-  if (spec->threads <= 1) {
     final<D>(spec, b, dst, len, 0, len);
     return;
   }
-  int count = 1;
-  int64_t per = 0, rest = 0;
-  const int team = ownzvksGetNumThreads() < 2 ? ownzvksGetNumThreads() : 2;
-#pragma omp parallel num_threads(team)
-  {
-#pragma omp master
-    {
-      count = spec->threads < omp_get_num_threads() ? spec->threads : omp_get_num_threads();
-      per = (len / count) & ~int64_t{3};
-      rest = len - per * count;
-    }
-#pragma omp barrier
-    const int t = omp_get_thread_num();
-    if (t < count) final<D>(spec, b, dst, len, t * per, per + (t == count - 1 ? rest : 0));
-  }
+  fft::shareOverThreads(spec->threads, kResiduePairs, 1, [&](int64_t first, int64_t calls) {
+    // The kernel never needs its work here: its destination is aligned and apart from its source.
+    for (int64_t i = first; i < first + calls; ++i) subPair<D>(spec, src, b, len, static_cast<int>(i), work);
+  });
+  fft::shareOverThreads(spec->threads, len, 4,
+                        [&](int64_t j0, int64_t count) { final<D>(spec, b, dst, len, j0, count); });
 }
 
 }  // namespace

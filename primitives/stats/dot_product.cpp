@@ -74,6 +74,22 @@ struct Dot16s32s {
   void element(int16_t a, int32_t b) { lanes.addToL0(static_cast<double>(a) * static_cast<double>(b)); }
 };
 
+// Up to this length no partial sum of the mixed dot product can pass 2^53, as every product lies within 2^46: the
+// double sum is exact whatever the order and the rounding mode, so the result is the exact integer sum under the
+// scale, which 64-bit integers give directly and, for the few elements the encoder's calls have, sooner.
+constexpr int kExactMixedDotProduct = 128;
+
+inline int64_t exactMixedDotProduct(const int16_t* pSrc1, const int32_t* pSrc2, int64_t count) {
+  int64_t even = 0, odd = 0;
+  int64_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    even += int64_t{load<int16_t>(pSrc1 + i)} * load<int32_t>(pSrc2 + i);
+    odd += int64_t{load<int16_t>(pSrc1 + i + 1)} * load<int32_t>(pSrc2 + i + 1);
+  }
+  if (i < count) even += int64_t{load<int16_t>(pSrc1 + i)} * load<int32_t>(pSrc2 + i);
+  return even + odd;
+}
+
 // The elements before the first one at a 16-byte boundary of the 16-bit source: all of them at an odd address.
 inline int64_t headBeforeAlignment(const int16_t* p, int64_t count) {
   const auto address = reinterpret_cast<uintptr_t>(p);
@@ -138,6 +154,11 @@ extern "C" ZvksStatus ZVKS_VARIANT(zvksDotProd_16s32s32s_Sfs)(const int16_t* pSr
   if (const ZvksStatus s = checkLength(len); s != zvksStsOk) return s;
   int held = scaleFactor < kMixedScaleLow ? kMixedScaleLow : scaleFactor;
   if (held > kMixedScaleHigh) held = kMixedScaleHigh;
+  if (len <= kExactMixedDotProduct) {
+    // Short vectors, such as the encoder's partitions and spreading rows, skip setting the control word.
+    store<int32_t>(pDp, scaleHalfEven<int32_t>(exactMixedDotProduct(pSrc1, pSrc2, len), held));
+    return zvksStsOk;
+  }
   const double factor = powerOfTwo(-held);
   ZVKS_VARIANT(ownzvksDotProd_16s32s32s_Sfs)(pSrc1, pSrc2, len, pDp, &factor);
   return zvksStsOk;

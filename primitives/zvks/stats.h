@@ -29,6 +29,7 @@ ZvksStatus zvksDotProd_16s32s32s_Sfs(const int16_t* pSrc1, const int32_t* pSrc2,
 /* The smallest and the largest element; pointers checked in argument order. */
 ZvksStatus zvksMinMax_16s(const int16_t* pSrc, int len, int16_t* pMin, int16_t* pMax);
 ZvksStatus zvksMinMax_32s(const int32_t* pSrc, int len, int32_t* pMin, int32_t* pMax);
+/* The largest element. */
 ZvksStatus zvksMax_16s(const int16_t* pSrc, int len, int16_t* pMax);
 
 /* The minimum and, when pIndx is not null, the 0-based index of its first occurrence (the value is stored first).

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <pthread.h>
+#endif
+
 #include "aaczenc.h"
 #include "core/allocator.h"
 #include "state.h"
@@ -121,6 +125,56 @@ TEST(EncodeFrame, AllocatesNothingAndDoesNotDependOnAlignment) {
     EXPECT_EQ(allocations, 0u);
   }
 }
+
+// The sanitizers' instrumentation enlarges every frame, so the bound holds for optimised builds only.
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// A frame's working memory lies on the caller's stack, which a streaming thread has only so much of. The frames
+// run on a thread whose stack was painted first; the deepest byte no longer painted is the peak.
+constexpr size_t kFrameStackBound = 160 * 1024;
+constexpr size_t kPaintedStack = 1024 * 1024;
+constexpr uint8_t kPaint = 0xA5;
+
+struct StackJob {
+  EncoderSettings settings;
+  Pcm input;
+};
+
+void* encodeOnThread(void* job) {
+  const StackJob& j = *static_cast<const StackJob*>(job);
+  Block b(j.settings);
+  const size_t frameSamples = 1024 * size_t(j.settings.channels);
+  std::vector<uint8_t> out(6144 / 8 * size_t(j.settings.channels) + 64);
+  for (size_t at = 0; at + frameSamples <= j.input.size(); at += frameSamples) {
+    Pcm frame(j.input.begin() + long(at), j.input.begin() + long(at + frameSamples));
+    uint32_t bytes = 0;
+    aaczencEncodeFrame(frame.data(), &bytes, out.data(), b.state);
+  }
+  return nullptr;
+}
+
+TEST(EncodeFrame, PeakStackStaysWithinItsBound) {
+  for (int objectType : {aaczencObjectLc, aaczencObjectLtp}) {
+    StackJob job;
+    job.settings.channels = 6;
+    job.settings.bitRate = 384000;
+    job.settings.objectType = objectType;
+    job.settings.psyBandFlag = 1;
+    job.input = lowPassNoise(6, 48000, 8, 12000, 0.7, 5);
+    std::vector<uint8_t> stack(kPaintedStack + 4096, kPaint);
+    uint8_t* base = stack.data() + (4096 - reinterpret_cast<uintptr_t>(stack.data()) % 4096) % 4096;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstack(&attr, base, kPaintedStack);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, encodeOnThread, &job), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    size_t untouched = 0;
+    while (untouched < kPaintedStack && base[untouched] == kPaint) ++untouched;
+    EXPECT_LE(kPaintedStack - untouched, kFrameStackBound) << "object type " << objectType;
+  }
+}
+#endif
 
 TEST(EncodeFrame, AdtsCrcEqualsTheBitwiseCrc) {
   for (int channels : {1, 2, 6}) {

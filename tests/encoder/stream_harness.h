@@ -246,12 +246,12 @@ struct Match {
 
 inline Match compare(const Pcm& input, int inChannel, const Pcm& decoded, int outChannel, int channels, long delay,
                      long from, long count) {
-  long double sxy = 0, sxx = 0, syy = 0;
+  long double sxx = 0, syy = 0;
   for (long k = from; k < from + count; ++k) {
     const long src = k - delay;
     const long double x = src >= 0 ? input[size_t(src * channels + inChannel)] : 0;
     const long double y = decoded[size_t(k * channels + outChannel)];
-    sxy += x * y, sxx += x * x, syy += y * y;
+    sxx += x * x, syy += y * y;
   }
   Match m;
   if (sxx <= 0) return m;

@@ -148,7 +148,8 @@ TEST_F(Graph, TheStreamDoesNotDependOnHowTheInputIsCut) {
         reference = stream;
         referenceTimes = times;
         for (size_t k = 0; k < times.size(); ++k) {
-          EXPECT_NEAR(times[k], static_cast<REFERENCE_TIME>(k) * kFrame * 10000000 / c.rate, 1);
+          const REFERENCE_TIME start = static_cast<REFERENCE_TIME>(k) * kFrame * 10000000 / c.rate;  // 100 ns units
+          EXPECT_NEAR(times[k], start, 1);
         }
       } else {
         EXPECT_EQ(stream, reference) << c.channels << " channels, cut into " << pieces[0] << "...";

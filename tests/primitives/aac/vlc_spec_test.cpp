@@ -58,6 +58,7 @@ TEST(VlcSpec, LayoutFollowsTheKeyRange) {
       int32_t tableBits;
     };
     std::vector<ZvksVlcEntry_32s> keys0to7;
+    keys0to7.reserve(8);
     for (int k = 0; k < 8; ++k) keys0to7.push_back({k, uint32_t(k), 3});
     const Case cases[] = {
         {{{7, 1, 1}}, 76, -7, 1},

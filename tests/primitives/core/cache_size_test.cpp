@@ -138,6 +138,7 @@ TEST(CacheSize, ThreadsThatAskAtOnceShareOneQuery) {
   std::vector<int> sizes(kThreads, -1);
   std::vector<ZvksStatus> statuses(kThreads, -1);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&, t] { statuses[t] = zvks::once::memoisedCacheSize(cpu, &sizes[t]); });
   for (auto& t : threads) t.join();

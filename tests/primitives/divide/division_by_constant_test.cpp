@@ -131,6 +131,7 @@ uint16_t exactReverse(uint16_t c, uint16_t x) {
 
 TEST(DivCRev16u, RoundsToNearestWithExactHalvesToEvenOutsideBlocks) {
   std::vector<uint16_t> all;
+  all.reserve(600);
   for (int x = 0; x < 600; ++x) all.push_back(static_cast<uint16_t>(x));
   for (uint16_t x : zvks_test::boundaryValues<uint16_t>(1500, 24)) all.push_back(x);
   for (const auto& v : ZVKS_VARIANTS(ownzvksDivCRev_16u)) {

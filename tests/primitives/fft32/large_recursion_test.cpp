@@ -141,6 +141,7 @@ TEST(FloatRealFftLargeRecursion, MatchesHalfSizeTransformsAndDirectSums) {
     constexpr int kThreads = 4;
     long double err[kThreads], norm[kThreads];
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
       threads.emplace_back([&, t] {
         const int64_t bins = half + 1, from = bins * t / kThreads, to = bins * (t + 1) / kThreads;

@@ -60,25 +60,8 @@ struct Work {
   }
 };
 
-std::vector<double> random(size_t doubles, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> dist(-1, 1);
-  std::vector<double> x(doubles);
-  for (double& v : x) v = dist(rng);
-  return x;
-}
-
 std::vector<long double> reference(const std::vector<double>& x, bool forward) {
-  const size_t n = x.size() / 2;
-  std::vector<Cld> z(n);
-  for (size_t j = 0; j < n; ++j) z[j] = Cld(x[2 * j], x[2 * j + 1]);
-  const std::vector<Cld> y = fft64_test::dft(z, forward ? -1 : 1);
-  std::vector<long double> flat(2 * n);
-  for (size_t k = 0; k < n; ++k) {
-    flat[2 * k] = y[k].real();
-    flat[2 * k + 1] = y[k].imag();
-  }
-  return flat;
+  return fft64_test::dftInterleaved(x, forward ? -1 : 1);
 }
 
 // The kernel from src at srcOffset into dst at dstOffset (bytes past a 64-byte boundary), or in place.
@@ -101,7 +84,7 @@ TEST(AvxMidOrder64fc, MatchesTheLongDoubleTransformInEveryPlacement) {
   for (int c = 4; c <= 17; ++c) {
     const size_t n = size_t{1} << c;
     const AvxTables t(c);
-    const std::vector<double> x = random(2 * n, c);
+    const std::vector<double> x = fft64_test::uniformSignal(2 * n, c);
     for (const bool forward : {true, false}) {
       SCOPED_TRACE(testing::Message() << "order " << c << (forward ? " forward" : " inverse"));
       const Kernel kernel = forward ? e9_ownzvks_cFftFwd_64fc : e9_ownzvks_cFftInv_64fc;
@@ -154,7 +137,7 @@ TEST(AvxMidOrder64fc, PinnedImpulsesAndTheBaseBitsAtSixteenPoints) {
   std::vector<double> baseTwiddles(40);
   ownzvksFftInitBitRevTable(4, bitRev.data());
   base_ownzvksFftInitTwiddles_64fc(4, zvksFftSinTable1024_64f, 10, reinterpret_cast<uint8_t*>(baseTwiddles.data()));
-  const std::vector<double> x16 = random(32, 16);
+  const std::vector<double> x16 = fft64_test::uniformSignal(32, 16);
   for (const bool forward : {true, false}) {
     std::vector<double> base(32);
     std::vector<Zvks64fc> work(16);
@@ -207,7 +190,7 @@ TEST(AvxBlock64fc, EqualTheMidOrderKernelsBitForBit) {
   for (int c = 11; c <= 17; ++c) {
     const size_t n = size_t{1} << c;
     const AvxTables t(c);
-    const std::vector<double> x = random(2 * n, 100 + c), reversed = bitReversed(x);
+    const std::vector<double> x = fft64_test::uniformSignal(2 * n, 100 + c), reversed = bitReversed(x);
     for (const bool forward : {true, false}) {
       SCOPED_TRACE(testing::Message() << "order " << c << (forward ? " forward" : " inverse"));
       const Block block = forward ? e9_ownzvks_cFftFwdBlock_64fc : e9_ownzvks_cFftInvBlock_64fc;
@@ -449,7 +432,7 @@ TEST(AvxLarge64fc, RecursionLeavesTheLevelsTransformInQuadSplitUnits) {
   auto* spec = reinterpret_cast<ZvksFftSpecReal_64f*>(buffer.data() +
                                                       (32 - reinterpret_cast<uintptr_t>(buffer.data()) % 32) % 32);
   e9_ownzvksFftInitPlanLevel_64fc(spec, m, sine.data(), m + 1, 1, reinterpret_cast<uint8_t*>(spec + 1), nullptr);
-  const std::vector<double> x = random(2 * n, 26);
+  const std::vector<double> x = fft64_test::uniformSignal(2 * n, 26);
   for (const bool forward : {true, false}) {
     std::vector<double> data = bitReversed(x);
     Work work(static_cast<size_t>(workBytes) / 16);

@@ -16,8 +16,6 @@
 
 namespace {
 
-using fft64_test::Cld;
-
 // The tables of a mid-order transform of 2^c points.
 struct MidTables {
   std::vector<int32_t> bitRev;
@@ -58,17 +56,10 @@ TEST(MidOrder64fc, MatchesTheLongDoubleTransformInEveryPlacement) {
     std::uniform_real_distribution<double> dist(-1, 1);
     std::vector<double> x(2 * n);
     for (double& v : x) v = dist(rng);
-    std::vector<Cld> z(n);
-    for (size_t j = 0; j < n; ++j) z[j] = Cld(x[2 * j], x[2 * j + 1]);
     for (const bool forward : {true, false}) {
       SCOPED_TRACE(testing::Message() << "order " << c << (forward ? " forward" : " inverse"));
       const Kernel kernel = forward ? base_ownzvks_cFftFwd_64fc : base_ownzvks_cFftInv_64fc;
-      const std::vector<Cld> want = fft64_test::dft(z, forward ? -1 : 1);
-      std::vector<long double> flat(2 * n);
-      for (size_t k = 0; k < n; ++k) {
-        flat[2 * k] = want[k].real();
-        flat[2 * k + 1] = want[k].imag();
-      }
+      const std::vector<long double> flat = fft64_test::dftInterleaved(x, forward ? -1 : 1);
       const std::vector<double> y = run(kernel, t, x, 0, 0, false);
       EXPECT_LE(fft64_test::relativeL2(y, flat), 2.0L * c * 0x1p-53L);
       // In place, a misaligned destination and a misaligned source give the same bits.
@@ -141,15 +132,8 @@ TEST(MidOrder64fc, SharedLevelsFollowTheirOwnPassPlan) {
     std::uniform_real_distribution<double> dist(-1, 1);
     std::vector<double> x(2 * n);
     for (double& v : x) v = dist(rng);
-    std::vector<Cld> z(n);
-    for (size_t j = 0; j < n; ++j) z[j] = Cld(x[2 * j], x[2 * j + 1]);
     for (const bool forward : {true, false}) {
-      const auto want = fft64_test::dft(z, forward ? -1 : 1);
-      std::vector<long double> flat(2 * n);
-      for (size_t k = 0; k < n; ++k) {
-        flat[2 * k] = want[k].real();
-        flat[2 * k + 1] = want[k].imag();
-      }
+      const std::vector<long double> flat = fft64_test::dftInterleaved(x, forward ? -1 : 1);
       const Kernel kernel = forward ? y8_ownzvks_cFftFwd_64fc : u8_ownzvks_cFftInv_64fc;
       const std::vector<double> y = run(kernel, t, x, 0, 0, false);
       EXPECT_LE(fft64_test::relativeL2(y, flat), 2.0L * c * 0x1p-53L) << c << forward;

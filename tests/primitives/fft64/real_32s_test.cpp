@@ -10,8 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/level.h"
 #include "fft64/internal.h"
 #include "fft64/real_32s.h"
+#include "inner_spec.h"
 #include "reference.h"
 #include "support/guarded.h"
 #include "support/level_scope.h"
@@ -156,41 +158,12 @@ TEST(RealFft32s, ErrorsInTheirOrder) {
 // from 20).
 TEST(RealFft64f, AccurateInBothDirectionsForEveryFlag) {
   std::mt19937 rng(7);
-  std::uniform_real_distribution<double> dist(-1, 1);
   for (int order : {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20}) {
-    const size_t n = size_t{1} << order;
-    std::vector<double> x(n);
-    for (double& v : x) v = dist(rng);
-    const std::vector<long double> xl(x.begin(), x.end());
-    const std::vector<long double> spectrum = fft64_test::realForward(xl);
-    const std::vector<long double> samples = fft64_test::realInverse(xl);
+    const fft64_test::RealSignal signal(size_t{1} << order, rng);
     for (int flag : kFlags) {
       if (order >= 19 && flag != zvksFftDivBySqrtN) continue;  // the largest orders: one flag that scales both ways
       SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
-      int specBytes, initBytes, workBytes;
-      ASSERT_EQ(base_ownzvksFftGetSizeReal_64f(order, flag, 0, &specBytes, &initBytes, &workBytes), zvksStsOk);
-      std::vector<uint8_t> specBuffer(specBytes), init(initBytes), work(workBytes);
-      ZvksFftSpecReal_64f* spec = nullptr;
-      ASSERT_EQ(base_ownzvksFftInitReal_64f(&spec, order, flag, 0, specBuffer.data(), init.data()), zvksStsOk);
-      const long double root = sqrtl(static_cast<long double>(n));
-      const long double fwdScale = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
-      const long double invScale = flag == 2 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
-      std::vector<double> y(n);
-      ASSERT_EQ(base_ownzvksFftFwdReal_64f(x.data(), y.data(), spec, work.data()), zvksStsOk);
-      std::vector<long double> want(spectrum);
-      for (long double& v : want) v *= fwdScale;
-      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
-      // In place and with an allocated work area: the same bits.
-      std::vector<double> z(x);
-      ASSERT_EQ(base_ownzvksFftFwdReal_64f(z.data(), z.data(), spec, nullptr), zvksStsOk);
-      EXPECT_EQ(z, y);
-      ASSERT_EQ(base_ownzvksFftInvReal_64f(x.data(), y.data(), spec, work.data()), zvksStsOk);
-      want = samples;
-      for (long double& v : want) v *= invScale;
-      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
-      z = x;
-      ASSERT_EQ(base_ownzvksFftInvReal_64f(z.data(), z.data(), spec, nullptr), zvksStsOk);
-      EXPECT_EQ(z, y);
+      fft64_test::expectAccurateBothWays(FFT64_TEST_REAL_LEVEL(base_), order, flag, signal);
     }
   }
 }
@@ -198,75 +171,43 @@ TEST(RealFft64f, AccurateInBothDirectionsForEveryFlag) {
 // The large path at a destination 8 bytes off a 16-byte boundary and in two threads gives the same bits.
 TEST(RealFft64f, LargePathIndependentOfPlacementAndThreads) {
   for (int order : {16, 20}) {
-    const size_t n = size_t{1} << order;
-    std::mt19937 rng(order);
-    std::uniform_real_distribution<double> dist(-1, 1);
-    std::vector<double> x(n);
-    for (double& v : x) v = dist(rng);
-    int specBytes, initBytes, workBytes;
-    ASSERT_EQ(base_ownzvksFftGetSizeReal_64f(order, zvksFftDivInvByN, 0, &specBytes, &initBytes, &workBytes),
-              zvksStsOk);
-    std::vector<uint8_t> specBuffer(specBytes), init(initBytes);
-    ZvksFftSpecReal_64f* spec = nullptr;
-    ASSERT_EQ(base_ownzvksFftInitReal_64f(&spec, order, zvksFftDivInvByN, 0, specBuffer.data(), init.data()),
-              zvksStsOk);
-    for (const auto run : {base_ownzvksFftFwdReal_64f, base_ownzvksFftInvReal_64f}) {
-      std::vector<double> y(n);
-      ASSERT_EQ(run(x.data(), y.data(), spec, nullptr), zvksStsOk);
-      zvks_test::Guarded<double> off(n, 8);
-      std::vector<uint8_t> work(workBytes);
-      ASSERT_EQ(run(x.data(), off.data(), spec, work.data()), zvksStsOk);
-      EXPECT_EQ(off.values(), y);
-      EXPECT_TRUE(off.guardsIntact());
-      std::vector<double> a(n), b(x);
-      std::thread one([&] { run(x.data(), a.data(), spec, nullptr); }),
-          two([&] { run(b.data(), b.data(), spec, nullptr); });
-      one.join();
-      two.join();
-      EXPECT_EQ(a, y);
-      EXPECT_EQ(b, y);
-    }
+    SCOPED_TRACE(order);
+    fft64_test::expectIndependentOfPlacementAndThreads(FFT64_TEST_REAL_LEVEL(base_), order, zvksFftDivInvByN);
   }
 }
 
 // The u8 and y8 levels' own roads: the mid-order kernels to order 12, the decimation by 8 from 13 to 17, the
 // large plan with its smaller tiles from 18.
 TEST(RealFft64f, SharedLevelsAccurateOnEveryRoad) {
-  using SizeFn = ZvksStatus (*)(int, int, int, int*, int*, int*);
-  using InitFn = ZvksStatus (*)(ZvksFftSpecReal_64f**, int, int, int, uint8_t*, uint8_t*);
-  using RunFn = ZvksStatus (*)(const double*, double*, const ZvksFftSpecReal_64f*, uint8_t*);
-  struct Level {
-    SizeFn size;
-    InitFn init;
-    RunFn fwd, inv;
-  };
-  const Level levels[] = {
-      {u8_ownzvksFftGetSizeReal_64f, u8_ownzvksFftInitReal_64f, u8_ownzvksFftFwdReal_64f, u8_ownzvksFftInvReal_64f},
-      {y8_ownzvksFftGetSizeReal_64f, y8_ownzvksFftInitReal_64f, y8_ownzvksFftFwdReal_64f, y8_ownzvksFftInvReal_64f}};
+  const fft64_test::RealLevel64f levels[] = {FFT64_TEST_REAL_LEVEL(u8_), FFT64_TEST_REAL_LEVEL(y8_)};
   std::mt19937 rng(11);
-  std::uniform_real_distribution<double> dist(-1, 1);
   for (int order : {12, 13, 14, 17, 18, 19, 20}) {
-    const size_t n = size_t{1} << order;
-    std::vector<double> x(n);
-    for (double& v : x) v = dist(rng);
-    const std::vector<long double> xl(x.begin(), x.end());
-    const std::vector<long double> spectrum = fft64_test::realForward(xl), samples = fft64_test::realInverse(xl);
+    const fft64_test::RealSignal signal(size_t{1} << order, rng);
     for (int l = 0; l < 2; ++l) {
       SCOPED_TRACE(testing::Message() << "order " << order << " level " << l);
-      int specBytes, initBytes, workBytes;
-      ASSERT_EQ(levels[l].size(order, zvksFftDivInvByN, 0, &specBytes, &initBytes, &workBytes), zvksStsOk);
-      std::vector<uint8_t> specBuffer(specBytes), init(initBytes), work(workBytes);
-      ZvksFftSpecReal_64f* spec = nullptr;
-      ASSERT_EQ(levels[l].init(&spec, order, zvksFftDivInvByN, 0, specBuffer.data(), init.data()), zvksStsOk);
-      std::vector<double> y(n), z(x);
-      ASSERT_EQ(levels[l].fwd(x.data(), y.data(), spec, work.data()), zvksStsOk);
-      EXPECT_LE(fft64_test::relativeL2(y, spectrum), 2.0L * order * 0x1p-53L);
-      ASSERT_EQ(levels[l].fwd(z.data(), z.data(), spec, nullptr), zvksStsOk);
-      EXPECT_EQ(z, y);
-      ASSERT_EQ(levels[l].inv(x.data(), y.data(), spec, work.data()), zvksStsOk);
-      std::vector<long double> want(samples);
-      for (long double& v : want) v /= static_cast<long double>(n);
-      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
+      fft64_test::expectAccurateBothWays(levels[l], order, zvksFftDivInvByN, signal);
+    }
+  }
+}
+
+// The decimation-by-8 path of the u8 and y8 levels with a team of two gives the serial bits in both directions.
+TEST(RealFft64f, Sub8PathWithATeamOfTwoGivesTheSerialBits) {
+  constexpr int kOrder = 14;
+  const size_t n = size_t{1} << kOrder;
+  const std::vector<double> x = fft64_test::uniformSignal(n, kOrder);
+  for (const auto& level : {FFT64_TEST_REAL_LEVEL(u8_), FFT64_TEST_REAL_LEVEL(y8_)}) {
+    fft64_test::InnerSpec spec(level, kOrder, zvksFftDivBySqrtN);
+    ASSERT_NE(spec.s, nullptr);
+    for (const auto run : {level.fwd, level.inv}) {
+      std::vector<double> serial(n), team(n);
+      ASSERT_EQ(run(x.data(), serial.data(), spec.s, nullptr), zvksStsOk);
+      const int32_t savedThreads = zvksNumThreads, savedTeam = spec.s->threads;
+      zvksNumThreads = 2;
+      spec.s->threads = 2;
+      ASSERT_EQ(run(x.data(), team.data(), spec.s, nullptr), zvksStsOk);
+      zvksNumThreads = savedThreads;
+      spec.s->threads = savedTeam;
+      EXPECT_EQ(serial, team);
     }
   }
 }
@@ -277,38 +218,12 @@ TEST(RealFft64f, SharedLevelsAccurateOnEveryRoad) {
 TEST(RealFft64f, AvxLevelAccurateOnEveryRoad) {
   if (!zvks_test::levelRunnable("e9")) GTEST_SKIP() << "no AVX";
   std::mt19937 rng(13);
-  std::uniform_real_distribution<double> dist(-1, 1);
   for (int order : {3, 4, 5, 6, 7, 8, 12, 16, 18, 19}) {
-    const size_t n = size_t{1} << order;
-    std::vector<double> x(n);
-    for (double& v : x) v = dist(rng);
-    const std::vector<long double> xl(x.begin(), x.end());
-    const std::vector<long double> spectrum = fft64_test::realForward(xl), samples = fft64_test::realInverse(xl);
+    const fft64_test::RealSignal signal(size_t{1} << order, rng);
     for (int flag : kFlags) {
       if (order >= 16 && flag != zvksFftDivBySqrtN) continue;
       SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
-      int specBytes, initBytes, workBytes;
-      ASSERT_EQ(e9_ownzvksFftGetSizeReal_64f(order, flag, 0, &specBytes, &initBytes, &workBytes), zvksStsOk);
-      std::vector<uint8_t> specBuffer(specBytes), init(initBytes), work(workBytes);
-      ZvksFftSpecReal_64f* spec = nullptr;
-      ASSERT_EQ(e9_ownzvksFftInitReal_64f(&spec, order, flag, 0, specBuffer.data(), init.data()), zvksStsOk);
-      const long double root = sqrtl(static_cast<long double>(n));
-      const long double fwdScale = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
-      const long double invScale = flag == 2 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
-      std::vector<double> y(n), z(x);
-      ASSERT_EQ(e9_ownzvksFftFwdReal_64f(x.data(), y.data(), spec, work.data()), zvksStsOk);
-      std::vector<long double> want(spectrum);
-      for (long double& v : want) v *= fwdScale;
-      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
-      ASSERT_EQ(e9_ownzvksFftFwdReal_64f(z.data(), z.data(), spec, nullptr), zvksStsOk);
-      EXPECT_EQ(z, y);
-      ASSERT_EQ(e9_ownzvksFftInvReal_64f(x.data(), y.data(), spec, work.data()), zvksStsOk);
-      want = samples;
-      for (long double& v : want) v *= invScale;
-      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
-      z = x;
-      ASSERT_EQ(e9_ownzvksFftInvReal_64f(z.data(), z.data(), spec, nullptr), zvksStsOk);
-      EXPECT_EQ(z, y);
+      fft64_test::expectAccurateBothWays(FFT64_TEST_REAL_LEVEL(e9_), order, flag, signal);
     }
   }
 }
@@ -323,15 +238,13 @@ TEST(RealFft32s, IntegerResultsWithinOneOfTheExactTransform) {
     const std::vector<long double> xl(x.begin(), x.end());
     for (int flag : kFlags) {
       Spec32s spec(order, flag);
-      const long double root = sqrtl(static_cast<long double>(n));
-      const long double fwdScale = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
-      const long double invScale = flag == 2 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
+      const fft64_test::FlagScales scales = fft64_test::flagScales(flag, n);
       for (const bool forward : {true, false}) {
         const int scale = forward ? order + 4 : order;
         const std::vector<long double> exact = forward ? fft64_test::realForward(xl) : fft64_test::realInverse(xl);
         const std::vector<int32_t> y =
             run(forward ? zvksFftFwdReal_32s_Sfs : zvksFftInvReal_32s_Sfs, spec, x, scale, 8);
-        const long double factor = (forward ? fwdScale : invScale) * ldexpl(1.0L, -scale);
+        const long double factor = (forward ? scales.forward : scales.inverse) * ldexpl(1.0L, -scale);
         int worst = 0;
         for (size_t k = 0; k < n; ++k) {
           const long double want = exact[k] * factor;
@@ -439,14 +352,12 @@ TEST(RealFft32s, AvxSlotOnEveryRoad) {
       if (order >= 18 && flag != zvksFftDivInvByN) continue;
       SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
       Spec32s spec(order, flag);
-      const long double root = sqrtl(static_cast<long double>(n));
-      const long double fwdScale = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
-      const long double invScale = flag == 2 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
+      const fft64_test::FlagScales scales = fft64_test::flagScales(flag, n);
       for (const bool forward : {true, false}) {
         const int scale = forward ? order + 4 : order;
         const Transform t = forward ? zvksFftFwdReal_32s_Sfs : zvksFftInvReal_32s_Sfs;
         const std::vector<int32_t> y = run(t, spec, x, scale, 8);
-        const long double factor = (forward ? fwdScale : invScale) * ldexpl(1.0L, -scale);
+        const long double factor = (forward ? scales.forward : scales.inverse) * ldexpl(1.0L, -scale);
         int off = 0;
         for (size_t k = 0; k < n; ++k)
           off += fabsl(static_cast<long double>(y[k]) - (forward ? spectrum : samples)[k] * factor) > 1.0L;

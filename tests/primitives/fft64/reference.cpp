@@ -2,6 +2,7 @@
 #include "reference.h"
 
 #include <cmath>
+#include <random>
 
 namespace fft64_test {
 namespace {
@@ -66,6 +67,33 @@ std::vector<long double> realInverse(const std::vector<long double>& s) {
   std::vector<long double> out(n);
   for (size_t j = 0; j < n; ++j) out[j] = y[j].real();
   return out;
+}
+
+std::vector<long double> dftInterleaved(const std::vector<double>& x, int sign) {
+  const size_t n = x.size() / 2;
+  std::vector<Cld> z(n);
+  for (size_t j = 0; j < n; ++j) z[j] = Cld(x[2 * j], x[2 * j + 1]);
+  const std::vector<Cld> y = dft(z, sign);
+  std::vector<long double> flat(2 * n);
+  for (size_t k = 0; k < n; ++k) {
+    flat[2 * k] = y[k].real();
+    flat[2 * k + 1] = y[k].imag();
+  }
+  return flat;
+}
+
+std::vector<double> uniformSignal(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> dist(-1, 1);
+  std::vector<double> x(n);
+  for (double& v : x) v = dist(rng);
+  return x;
+}
+
+FlagScales flagScales(int flag, size_t n) {
+  // The flag values of the interface: 1 divides forward by n, 2 inverse by n, 4 both by sqrt(n), 8 neither.
+  const long double byRoot = 1.0L / sqrtl(static_cast<long double>(n)), byN = 1.0L / static_cast<long double>(n);
+  return {flag == 1 ? byN : flag == 4 ? byRoot : 1.0L, flag == 2 ? byN : flag == 4 ? byRoot : 1.0L};
 }
 
 long double relativeL2(const std::vector<double>& got, const std::vector<long double>& want) {

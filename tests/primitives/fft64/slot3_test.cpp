@@ -11,6 +11,7 @@
 #include "fft32/internal.h"
 #include "fft32/large_plan.h"
 #include "fft64/internal.h"
+#include "inner_spec.h"
 #include "reference.h"
 #include "support/guarded.h"
 
@@ -18,17 +19,9 @@ namespace {
 
 using fft64_test::Cld;
 
-struct Slot3Spec {
-  std::vector<uint8_t> spec, init;
-  ZvksFftSpecReal_64f* s = nullptr;
-  int specBytes = 0, initBytes = 0, workBytes = 0;
-  Slot3Spec(int order, int flag) {
-    EXPECT_EQ(n8_ownzvksFftGetSizeReal_64f(order, flag, 0, &specBytes, &initBytes, &workBytes), zvksStsOk);
-    // Buffers of exactly the reported sizes, so that the sanitizer sees any write past them.
-    spec.resize(specBytes);
-    init.resize(initBytes);
-    EXPECT_EQ(n8_ownzvksFftInitReal_64f(&s, order, flag, 0, spec.data(), initBytes ? init.data() : nullptr), zvksStsOk);
-  }
+const fft64_test::RealLevel64f kSlot3 = FFT64_TEST_REAL_LEVEL(n8_);
+struct Slot3Spec : fft64_test::InnerSpec {
+  Slot3Spec(int order, int flag) : InnerSpec(kSlot3, order, flag) {}
 };
 
 // Real orders on both sides of every threshold of the slot: the fixed kernels (to 5), the 32-point complex kernel
@@ -37,33 +30,13 @@ struct Slot3Spec {
 TEST(Slot3, AccurateOnEveryRoadInBothDirections) {
   constexpr int kFlags[] = {zvksFftDivFwdByN, zvksFftDivInvByN, zvksFftDivBySqrtN, zvksFftNoDiv};
   std::mt19937 rng(3);
-  std::uniform_real_distribution<double> dist(-1, 1);
   for (int order : {5, 6, 7, 8, 12, 13, 14, 15, 16, 20}) {
-    const size_t n = size_t{1} << order;
-    std::vector<double> x(n);
-    for (double& v : x) v = dist(rng);
-    const std::vector<long double> xl(x.begin(), x.end());
-    const std::vector<long double> spectrum = fft64_test::realForward(xl), samples = fft64_test::realInverse(xl);
+    const fft64_test::RealSignal signal(size_t{1} << order, rng);
     for (int flag : kFlags) {
       if (order >= 15 && flag != zvksFftDivBySqrtN) continue;  // the large orders: one flag that scales both ways
       SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
-      const Slot3Spec spec(order, flag);
-      const long double root = sqrtl(static_cast<long double>(n));
-      const long double fwdScale = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
-      const long double invScale = flag == 2 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
-      std::vector<uint8_t> work(spec.workBytes);
-      std::vector<double> y(n), z(x);
-      ASSERT_EQ(n8_ownzvksFftFwdReal_64f(x.data(), y.data(), spec.s, work.empty() ? nullptr : work.data()), zvksStsOk);
-      std::vector<long double> want(spectrum);
-      for (long double& v : want) v *= fwdScale;
-      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
       // In place (the permutation in place) gives the bits of out of place.
-      ASSERT_EQ(n8_ownzvksFftFwdReal_64f(z.data(), z.data(), spec.s, nullptr), zvksStsOk);
-      EXPECT_EQ(z, y);
-      ASSERT_EQ(n8_ownzvksFftInvReal_64f(x.data(), y.data(), spec.s, nullptr), zvksStsOk);
-      want = samples;
-      for (long double& v : want) v *= invScale;
-      EXPECT_LE(fft64_test::relativeL2(y, want), 2.0L * order * 0x1p-53L);
+      fft64_test::expectAccurateBothWays(kSlot3, order, flag, signal);
     }
   }
 }
@@ -106,29 +79,8 @@ TEST(Slot3, SizesAndPlanFields) {
 // 16-byte boundary, with an allocated work area, and in two threads on one spec.
 TEST(Slot3, IndependentOfPlacementAndThreads) {
   for (int order : {14, 16, 20}) {
-    const size_t n = size_t{1} << order;
-    std::mt19937 rng(order);
-    std::uniform_real_distribution<double> dist(-1, 1);
-    std::vector<double> x(n);
-    for (double& v : x) v = dist(rng);
-    const Slot3Spec spec(order, zvksFftDivInvByN);
-    for (const auto run : {n8_ownzvksFftFwdReal_64f, n8_ownzvksFftInvReal_64f}) {
-      SCOPED_TRACE(order);
-      std::vector<double> y(n);
-      std::vector<uint8_t> work(spec.workBytes);
-      ASSERT_EQ(run(x.data(), y.data(), spec.s, work.empty() ? nullptr : work.data()), zvksStsOk);
-      zvks_test::Guarded<double> off(n, 8);
-      ASSERT_EQ(run(x.data(), off.data(), spec.s, nullptr), zvksStsOk);
-      EXPECT_EQ(off.values(), y);
-      EXPECT_TRUE(off.guardsIntact());
-      std::vector<double> a(n), b(x);
-      std::thread one([&] { run(x.data(), a.data(), spec.s, nullptr); }),
-          two([&] { run(b.data(), b.data(), spec.s, nullptr); });
-      one.join();
-      two.join();
-      EXPECT_EQ(a, y);
-      EXPECT_EQ(b, y);
-    }
+    SCOPED_TRACE(order);
+    fft64_test::expectIndependentOfPlacementAndThreads(kSlot3, order, zvksFftDivInvByN);
   }
 }
 
@@ -170,10 +122,7 @@ TEST(Slot3, KernelsOfTheSmallestOrders) {
 TEST(Slot3, OutOfPlaceCopiesFirstFromComplexOrder21) {
   constexpr int kOrder = 22;
   const size_t n = size_t{1} << kOrder;
-  std::mt19937 rng(kOrder);
-  std::uniform_real_distribution<double> dist(-1, 1);
-  std::vector<double> x(n);
-  for (double& v : x) v = dist(rng);
+  const std::vector<double> x = fft64_test::uniformSignal(n, kOrder);
   const Slot3Spec spec(kOrder, zvksFftNoDiv);
   std::vector<double> src(x), y(n), z(x);
   ASSERT_EQ(n8_ownzvksFftFwdReal_64f(src.data(), y.data(), spec.s, nullptr), zvksStsOk);

@@ -36,13 +36,11 @@ TEST(SmallRealKernels, AccurateInPlaceAndScaledAtEveryOrder) {
       std::vector<uint8_t> buffer(specBytes);
       ZvksFftSpecReal_64f* spec = nullptr;
       ASSERT_EQ(base_ownzvksFftInitReal_64f(&spec, order, flag, 0, buffer.data(), nullptr), zvksStsOk);
-      const long double root = sqrtl(static_cast<long double>(n));
-      const long double fwdScale = flag == 1 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
-      const long double invScale = flag == 2 ? 1.0L / n : flag == 4 ? 1.0L / root : 1.0L;
+      const fft64_test::FlagScales scales = fft64_test::flagScales(flag, n);
       const long double bound = 2.0L * (order == 0 ? 1 : order) * 0x1p-53L;
       for (const bool forward : {true, false}) {
         std::vector<long double> want = forward ? fft64_test::realForward(xl) : fft64_test::realInverse(xl);
-        for (long double& v : want) v *= forward ? fwdScale : invScale;
+        for (long double& v : want) v *= forward ? scales.forward : scales.inverse;
         std::vector<double> y(n), z(x);
         const auto run = forward ? base_ownzvksFftFwdReal_64f : base_ownzvksFftInvReal_64f;
         ASSERT_EQ(run(x.data(), y.data(), spec, nullptr), zvksStsOk);
@@ -116,20 +114,13 @@ TEST(ComplexKernels32, EveryLevelTransformsAndPinsItsConstants) {
   std::uniform_real_distribution<double> dist(-1, 1);
   std::vector<double> x(64);
   for (double& v : x) v = dist(rng);
-  std::vector<fft64_test::Cld> z(32);
-  for (int j = 0; j < 32; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
   std::vector<double> baseFwd(64), baseInv(64);
   fwd[0](x.data(), baseFwd.data());
   inv[0](x.data(), baseInv.data());
   for (int level = 0; level < 5; ++level) {
     SCOPED_TRACE(level);
     for (const bool forward : {true, false}) {
-      const auto want = fft64_test::dft(z, forward ? -1 : 1);
-      std::vector<long double> flat(64);
-      for (int k = 0; k < 32; ++k) {
-        flat[2 * k] = want[k].real();
-        flat[2 * k + 1] = want[k].imag();
-      }
+      const std::vector<long double> flat = fft64_test::dftInterleaved(x, forward ? -1 : 1);
       std::vector<double> y(64), w(x);
       (forward ? fwd : inv)[level](x.data(), y.data());
       (forward ? fwd : inv)[level](w.data(), w.data());
@@ -170,14 +161,25 @@ TEST(ComplexKernels32, EveryLevelTransformsAndPinsItsConstants) {
 
 namespace {
 
-TEST(ComplexKernelsUpTo16, TransformAndPinTheirConstants) {
-  struct Case {
-    int points;
-    bool forward;
-    ComplexKernel plain;
-    ComplexKernelScaled scaled;
-  };
-  const Case cases[] = {
+// A fixed-size complex kernel and its scaled form.
+struct ComplexCase {
+  int points;
+  bool forward;
+  ComplexKernel plain;
+  ComplexKernelScaled scaled;
+};
+
+// A factor of 1 gives the plain bits y of x, and a power of two scales them exactly.
+void expectScaledByExactFactors(const ComplexCase& c, const std::vector<double>& x, const std::vector<double>& y) {
+  std::vector<double> s(x.size());
+  c.scaled(x.data(), s.data(), 1.0);
+  EXPECT_EQ(s, y);
+  c.scaled(x.data(), s.data(), 0.25);
+  for (size_t k = 0; k < s.size(); ++k) EXPECT_EQ(s[k], y[k] * 0.25) << k;
+}
+
+TEST(ComplexKernelsUpTo16, TransformInPlaceAndScaled) {
+  const ComplexCase cases[] = {
       {1, false, ownzvksFftSmall_64fc_Order0, ownzvksFftSmall_64fc_Order0_Scaled},
       {2, false, ownzvksFftSmall_64fc_Order1, ownzvksFftSmall_64fc_Order1_Scaled},
       {2, true, n8_ownzvksFftSmall_64fc_Order1, e9_ownzvksFftSmall_64fc_Order1_Scaled},
@@ -197,29 +199,22 @@ TEST(ComplexKernelsUpTo16, TransformAndPinTheirConstants) {
   };
   std::mt19937 rng(16);
   std::uniform_real_distribution<double> dist(-1, 1);
-  for (const Case& c : cases) {
+  for (const ComplexCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.points << (c.forward ? " forward" : " inverse"));
     std::vector<double> x(2 * c.points);
     for (double& v : x) v = dist(rng);
-    std::vector<fft64_test::Cld> z(c.points);
-    for (int j = 0; j < c.points; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
-    const auto want = fft64_test::dft(z, c.forward ? -1 : 1);
-    std::vector<long double> flat(2 * c.points);
-    for (int k = 0; k < c.points; ++k) {
-      flat[2 * k] = want[k].real();
-      flat[2 * k + 1] = want[k].imag();
-    }
-    std::vector<double> y(2 * c.points), w(x), s(2 * c.points);
+    const std::vector<long double> flat = fft64_test::dftInterleaved(x, c.forward ? -1 : 1);
+    std::vector<double> y(2 * c.points), w(x);
     c.plain(x.data(), y.data());
     c.plain(w.data(), w.data());
     EXPECT_EQ(w, y);
     EXPECT_LE(fft64_test::relativeL2(y, flat), 8 * 0x1p-53L);
-    c.scaled(x.data(), s.data(), 1.0);
-    EXPECT_EQ(s, y);
-    c.scaled(x.data(), s.data(), 0.25);
-    for (int k = 0; k < 2 * c.points; ++k) EXPECT_EQ(s[k], y[k] * 0.25) << k;
+    expectScaledByExactFactors(c, x, y);
   }
-  // Impulses at element 1: the stored constants exactly, the nearest doubles to sqrt(1/2), cos and sin of pi/8.
+}
+
+// Impulses at element 1: the stored constants exactly, the nearest doubles to sqrt(1/2), cos and sin of pi/8.
+TEST(ComplexKernelsUpTo16, ImpulsesPinTheirConstants) {
   std::vector<double> x16(32, 0.0), y16(32);
   x16[2] = 1.0;
   base_ownzvksFftInvSmall_64fc_Order4(x16.data(), y16.data());
@@ -329,13 +324,8 @@ TEST(SmallKernelTables, EveryBlockHoldsItsTransformsInTheirPlaces) {
 }
 
 TEST(ComplexKernelsAvx, TransformInPlaceAndScaledOnTheirInputs) {
-  struct Case {
-    int points;
-    bool forward;
-    ComplexKernel plain;
-    ComplexKernelScaled scaled;
-  };
-  const Case cases[] = {
+  if (!__builtin_cpu_supports("avx")) GTEST_SKIP() << "no AVX";
+  const ComplexCase cases[] = {
       {8, false, e9_ownzvksFftInvSmall_64fc_Order3, e9_ownzvksFftInvSmall_64fc_Order3_Scaled},
       {8, true, e9_ownzvksFftFwdSmall_64fc_Order3, e9_ownzvksFftFwdSmall_64fc_Order3_Scaled},
       {16, false, e9_ownzvksFftInvSmall_64fc_Order4, e9_ownzvksFftInvSmall_64fc_Order4_Scaled},
@@ -345,19 +335,12 @@ TEST(ComplexKernelsAvx, TransformInPlaceAndScaledOnTheirInputs) {
   };
   std::mt19937 rng(64);
   std::uniform_real_distribution<double> dist(-1, 1);
-  for (const Case& c : cases) {
+  for (const ComplexCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.points << (c.forward ? " forward" : " inverse"));
     const int doubles = 2 * c.points;
     std::vector<double> x(doubles);
     for (double& v : x) v = dist(rng);
-    std::vector<fft64_test::Cld> z(c.points);
-    for (int j = 0; j < c.points; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
-    const auto want = fft64_test::dft(z, c.forward ? -1 : 1);
-    std::vector<long double> flat(doubles);
-    for (int k = 0; k < c.points; ++k) {
-      flat[2 * k] = want[k].real();
-      flat[2 * k + 1] = want[k].imag();
-    }
+    const std::vector<long double> flat = fft64_test::dftInterleaved(x, c.forward ? -1 : 1);
     std::vector<double> y(doubles), s(doubles);
     c.plain(x.data(), y.data());
     EXPECT_LE(fft64_test::relativeL2(y, flat), 2.0L * std::log2(c.points) * 0x1p-53L);
@@ -372,17 +355,18 @@ TEST(ComplexKernelsAvx, TransformInPlaceAndScaledOnTheirInputs) {
     }
     // The factor multiplies the inputs: 1 gives the plain bits, a power of two scales them exactly, and a factor
     // of 1/3 gives the plain transform of the products.
-    c.scaled(x.data(), s.data(), 1.0);
-    EXPECT_EQ(s, y);
-    c.scaled(x.data(), s.data(), 0.25);
-    for (int k = 0; k < doubles; ++k) EXPECT_EQ(s[k], y[k] * 0.25) << k;
+    expectScaledByExactFactors(c, x, y);
     std::vector<double> third(x), direct(doubles);
     for (double& v : third) v *= 1.0 / 3.0;
     c.plain(third.data(), direct.data());
     c.scaled(x.data(), s.data(), 1.0 / 3.0);
     EXPECT_EQ(s, direct);
   }
-  // Impulses at element 1 give the stored constants exactly.
+}
+
+// Impulses at element 1 give the stored constants exactly.
+TEST(ComplexKernelsAvx, ImpulsesPinTheirConstants) {
+  if (!__builtin_cpu_supports("avx")) GTEST_SKIP() << "no AVX";
   std::vector<double> x16(32, 0.0), y16(32);
   x16[2] = 1.0;
   e9_ownzvksFftInvSmall_64fc_Order4(x16.data(), y16.data());

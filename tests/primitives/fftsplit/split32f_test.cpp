@@ -12,6 +12,7 @@
 #include "fft32/large_plan.h"
 #include "fftsplit/internal.h"
 #include "reference.h"
+#include "split_checks.h"
 #include "support/guarded.h"
 #include "support/variants.h"
 
@@ -23,13 +24,9 @@ using zvks_test::Guarded;
 constexpr long double kEps32f = 0x1p-24L;
 constexpr int kLastOrder = 18;
 
-template <typename T>
-struct Aligned {
-  explicit Aligned(size_t count) : bytes(count * sizeof(T) + 64) {}
-  T* data() { return reinterpret_cast<T*>((reinterpret_cast<uintptr_t>(bytes.data()) + 31) & ~uintptr_t{31}); }
-  const T* data() const { return const_cast<Aligned*>(this)->data(); }
-  std::vector<uint8_t> bytes;
-};
+using split_test::Aligned;
+using split_test::asComplex;
+using split_test::sameBits;
 
 // A split-format input with its interleaved copy.
 struct Signal {
@@ -52,20 +49,13 @@ struct Signal {
     Signal r = *this;
     const int bits = std::countr_zero(re.size());
     for (size_t k = 0; k < re.size(); ++k) {
-      size_t p = 0;
-      for (int b = 0; b < bits; ++b) p |= ((k >> b) & 1) << (bits - 1 - b);
+      const size_t p = split_test::reverseBits(k, bits);
       r.re[p] = r.interleaved[2 * p] = re[k];
       r.im[p] = r.interleaved[2 * p + 1] = im[k];
     }
     return r;
   }
 };
-
-std::vector<Cld> asComplex(const float* re, const float* im, size_t n) {
-  std::vector<Cld> v(n);
-  for (size_t k = 0; k < n; ++k) v[k] = Cld(re[k], im[k]);
-  return v;
-}
 
 // Whether split arrays hold exactly the bits of an interleaved array.
 bool sameBits(const float* re, const float* im, const float* interleaved, size_t n) {
@@ -75,7 +65,6 @@ bool sameBits(const float* re, const float* im, const float* interleaved, size_t
       return false;
   return true;
 }
-bool sameBits(const std::vector<float>& a, const float* b) { return std::memcmp(a.data(), b, 4 * a.size()) == 0; }
 
 // The sine table of the spec builders: the static one up to real order 10, one of the real order above.
 struct Sine {
@@ -290,16 +279,8 @@ TEST(Split32f, DecimationByEightPathAtEveryLevelAndOrder) {
         EXPECT_TRUE(sameBits(gotRe.data(), gotIm.data(), sibling.data(), big)) << "interleaved final sibling";
 
         // Column ranges [0, 4), [4, subLen / 2) and [subLen / 2, subLen), into misaligned arrays.
-        Guarded<float> dstRe(big, 12), dstIm(big, 4);
-        const int64_t starts[] = {0, 4, subLen / 2, subLen};
-        for (int r = 0; r < 3; ++r) {
-          const int64_t c0 = starts[r];
-          m.final[dir](spectra.data() + 2 * c0, dstRe.data() + c0, dstIm.data() + c0, subLen,
-                       static_cast<int>(starts[r + 1] - c0), finalTwiddles + 14 * c0);
-        }
-        EXPECT_TRUE(sameBits(gotRe, dstRe.values().data()) && sameBits(gotIm, dstIm.values().data()))
-            << "column ranges";
-        EXPECT_TRUE(dstRe.guardsIntact() && dstIm.guardsIntact());
+        split_test::expectFinalByColumnRanges(m.final[dir], spectra.data(), subLen, 4, finalTwiddles, gotRe, gotIm, 12,
+                                              4);
       }
     }
   }

@@ -13,6 +13,7 @@
 #include "fft64/internal.h"
 #include "fftsplit/internal.h"
 #include "reference.h"
+#include "split_checks.h"
 #include "support/guarded.h"
 #include "support/variants.h"
 
@@ -24,19 +25,9 @@ using zvks_test::Guarded;
 constexpr long double kEps64f = 0x1p-53L;
 constexpr int kLastOrder = 18;
 
-template <typename T>
-struct Aligned {
-  explicit Aligned(size_t count) : bytes(count * sizeof(T) + 64) {}
-  T* data() { return reinterpret_cast<T*>((reinterpret_cast<uintptr_t>(bytes.data()) + 31) & ~uintptr_t{31}); }
-  const T* data() const { return const_cast<Aligned*>(this)->data(); }
-  std::vector<uint8_t> bytes;
-};
-
-size_t reverseBits(size_t k, int bits) {
-  size_t r = 0;
-  for (int b = 0; b < bits; ++b) r |= ((k >> b) & 1) << (bits - 1 - b);
-  return r;
-}
+using split_test::Aligned;
+using split_test::reverseBits;
+using split_test::sameBits;
 
 using Builder = uint8_t*(int, const double*, int, uint8_t*);
 
@@ -91,8 +82,6 @@ bool avxRadix4First(int c) { return c == 4 || c >= 11; }
 const Member kMembers[] = {ZVKS_MEMBER(base, 3, 4, 6, baseRadix4First), ZVKS_MEMBER(u8, 3, 4, 6, sharedRadix4First),
                            ZVKS_MEMBER(y8, 3, 4, 6, sharedRadix4First), ZVKS_MEMBER(e9, 4, 11, 0, avxRadix4First)};
 
-bool sameBits(const std::vector<double>& a, const double* b) { return std::memcmp(a.data(), b, 8 * a.size()) == 0; }
-
 // Mid-order kernels within eps log2(n) of the reference, the same bits in place and on misaligned arrays, the
 // interleaved sibling's bits where the first pass is radix 4, and on the AVX level the base level's bits where
 // their plans agree. Block kernels on the bit-reversed input within the same bound, misaligned arrays alike, and
@@ -119,14 +108,9 @@ TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
       Aligned<double> work(2 * n), outRe(n), outIm(n), sibling(2 * n);
       for (int dir = 0; dir < 2; ++dir) {
         SCOPED_TRACE(testing::Message() << m.level << " order " << c << (dir ? " inverse" : " forward"));
-        auto asComplex = [n](const double* a, const double* b) {
-          std::vector<Cld> v(n);
-          for (size_t k = 0; k < n; ++k) v[k] = Cld(a[k], b[k]);
-          return v;
-        };
         m.mid[dir](re.data(), im.data(), outRe.data(), outIm.data(), static_cast<int>(n), tables.twiddles.data(),
                    tables.bitRev.data(), work.data());
-        EXPECT_LE(zvks_test::relativeRms(asComplex(outRe.data(), outIm.data()), want[dir]), kEps64f * c);
+        EXPECT_LE(zvks_test::relativeRms(split_test::asComplex(outRe.data(), outIm.data(), n), want[dir]), kEps64f * c);
         const std::vector<double> gotRe(outRe.data(), outRe.data() + n), gotIm(outIm.data(), outIm.data() + n);
 
         // Up to 1024 points the AVX level's plan is the base level's except at 64 points, and its first pass
@@ -166,7 +150,8 @@ TEST(Split64f, MidOrderAndBlockKernelsAtEveryLevelAndOrder) {
         Guarded<double> dataRe(revRe, 8), dataIm(revIm, 0);
         m.block[dir](dataRe.data(), dataIm.data(), static_cast<int64_t>(n), tables.twiddles.data(), work.data());
         const std::vector<double> blockRe = dataRe.values(), blockIm = dataIm.values();
-        EXPECT_LE(zvks_test::relativeRms(asComplex(blockRe.data(), blockIm.data()), want[dir]), kEps64f * c);
+        EXPECT_LE(zvks_test::relativeRms(split_test::asComplex(blockRe.data(), blockIm.data(), n), want[dir]),
+                  kEps64f * c);
         EXPECT_TRUE(dataRe.guardsIntact() && dataIm.guardsIntact());
         std::memcpy(outRe.data(), revRe.data(), 8 * n);
         std::memcpy(outIm.data(), revIm.data(), 8 * n);
@@ -277,16 +262,7 @@ TEST(Split64f, DecimationByEightPathAtBothLevels) {
                       plan.spec.pBitRev);
         EXPECT_EQ(std::memcmp(spectra.data(), again.data(), 16 * big), 0) << "misaligned sources";
 
-        Guarded<double> dstRe(big, 8), dstIm(big, 40);
-        const int64_t starts[] = {0, 2, n / 2, n};
-        for (int r = 0; r < 3; ++r) {
-          const int64_t j0 = starts[r];
-          m.final[dir](spectra.data() + 2 * j0, dstRe.data() + j0, dstIm.data() + j0, n,
-                       static_cast<int>(starts[r + 1] - j0), finalTable + 14 * j0);
-        }
-        EXPECT_TRUE(sameBits(gotRe, dstRe.values().data()) && sameBits(gotIm, dstIm.values().data()))
-            << "column ranges";
-        EXPECT_TRUE(dstRe.guardsIntact() && dstIm.guardsIntact());
+        split_test::expectFinalByColumnRanges(m.final[dir], spectra.data(), n, 2, finalTable, gotRe, gotIm, 8, 40);
       }
     }
   }

@@ -96,12 +96,12 @@ std::vector<T> intLevels() {
 
 template <typename T>
 T lowerRule(T x, T level) {
-  if (x != x || level != level) return level;
+  if (std::isnan(x) || std::isnan(level)) return level;
   return x < level ? x : level;
 }
 template <typename T>
 T raiseRule(T x, T level) {
-  if (x != x || level != level) return level;
+  if (std::isnan(x) || std::isnan(level)) return level;
   return x > level ? x : level;
 }
 
@@ -192,14 +192,14 @@ TEST(ThresholdKernels, ReplaceByValueFollowsItsRule) {
       const auto pool = floatPool<T>(56);
       for (const T level : floatLevels<T>()) {
         for (const T value : {-T(0), nan}) {
-          const auto below = [=](T x) { return (x != x || level != level || x < level) ? value : x; };
-          const auto above = [=](T x) { return (x == x && level == level && x > level) ? value : x; };
+          const auto below = [=](T x) { return (std::isnan(x) || std::isnan(level) || x < level) ? value : x; };
+          const auto above = [=](T x) { return (!std::isnan(x) && !std::isnan(level) && x > level) ? value : x; };
           // Crossed levels too: the below value wins where both hold.
           for (const T upper : {level + T(1), level - T(3)}) {
             const T upperValue = T(9);
             const auto both = [=](T x) {
-              if (x != x || level != level || x < level) return value;
-              return (upper == upper && x > upper) ? upperValue : x;
+              if (std::isnan(x) || std::isnan(level) || x < level) return value;
+              return (!std::isnan(upper) && x > upper) ? upperValue : x;
             };
             if constexpr (sizeof(T) == 4) {
               sweep<T>({[&](const T* s, T* d, int n) {
@@ -377,12 +377,12 @@ TEST(ThresholdKernels, MagnitudeOfRealElementsFollowsItsRule) {
       for (const T level : floatLevels<T>()) {
         const T n = T(0) - level;
         const auto limit = [=](T x) {
-          const T y = (x == x && level == level && x < level) ? x : level;
-          return (y == y && n == n && y > n) ? y : n;
+          const T y = (!std::isnan(x) && !std::isnan(level) && x < level) ? x : level;
+          return (!std::isnan(y) && !std::isnan(n) && y > n) ? y : n;
         };
         const auto raise = [=](T x) {
           const T m = std::fabs(x);
-          const T larger = (m == m && level == level && m > level) ? m : level;
+          const T larger = (!std::isnan(m) && !std::isnan(level) && m > level) ? m : level;
           return std::signbit(x) ? std::copysign(larger, T(-1)) : larger;
         };
         sweep<T>({[&](const T* s, T* d, int len) { limitFn(k)(s, d, len, &level); }, limit}, floatPool<T>(65));
