@@ -114,8 +114,11 @@ def decode(tool, stream_path, raw_path, channels):
         subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", stream_path, "-f", "s16le", "-acodec", "pcm_s16le",
                         raw_path], check=True)
     else:
-        subprocess.run(["faad", "-q", "-f", "2", "-b", "1", "-o", raw_path, stream_path], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # faad exits with 0 when it refuses a stream: what it refuses it reports on a line with "Error".
+        result = subprocess.run(["faad", "-f", "2", "-b", "1", "-o", raw_path, stream_path], check=True,
+                                capture_output=True, text=True, errors="replace")
+        refusals = [line for line in (result.stdout + result.stderr).splitlines() if "Error" in line]
+        check(not refusals, "faad decodes %s without errors: %s" % (stream_path, refusals[:3]))
     return read_raw(raw_path, channels)
 
 
