@@ -93,20 +93,11 @@ extern "C" ZvksStatus ZVKS_VARIANT(ownzvksFftInitComplex_16sc)(ZvksFftSpecComple
   if (specOut == nullptr) return zvksStsNullPointerErr;
   if (order < 0 || order > kMaxOrder) return zvksStsOrderErr;
   if (specBuffer == nullptr) return zvksStsNullPointerErr;
-  auto* spec = reinterpret_cast<ZvksFftSpecComplex_16sc*>(alignUp(specBuffer, 32));
-  ZVKS_VARIANT(zvksZero_8u)(reinterpret_cast<uint8_t*>(spec), sizeof(ZvksFftSpecComplex_16sc));
-  spec->id = zvksSpecIdFftComplex_16sc;
-  spec->order = order;
-  spec->hint = hint;
-  spec->libraryAllocated = 0;
-  NormalisationShifts shifts;
-  if (!normalisationShifts(flag, order, &shifts)) {
-    spec->id = 0;
-    return zvksStsFlagErr;
-  }
-  spec->forwardShift = shifts.forward;
-  spec->inverseShift = shifts.inverse;
-  spec->halfShiftOddBit = shifts.oddOrderHalfStep;
+  ZvksFftSpecComplex_16sc* spec = nullptr;
+  if (const ZvksStatus s = openIntegerSpec<ZvksFftSpecComplex_16sc, &ZvksFftSpecComplex_16sc::halfShiftOddBit>(
+          specBuffer, zvksSpecIdFftComplex_16sc, order, flag, hint, &spec);
+      s != zvksStsOk)
+    return s;
   if (order == 0) {
     *specOut = spec;
     return zvksStsOk;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "common/memory.h"
 #include "common/variant.h"
+#include "core/zero_copy_fill.h"
 #include "fft32/internal.h"
 #include "fft32/large_plan.h"
 #include "fft32/real_16s.h"
@@ -43,6 +45,29 @@ inline bool normalisationShifts(int flag, int order, NormalisationShifts* shifts
     default:
       return false;
   }
+}
+
+// Opens a spec of the integer path at the first 32-byte boundary of `buffer`: zeroed, named by `id`, with its
+// order, hint and the normalisation shifts of `flag`, the odd-order half step in the field `OddStep`. A flag that
+// is none of the four leaves the spec unnamed (id 0) and gives zvksStsFlagErr.
+template <typename Spec, int32_t Spec::*OddStep>
+ZvksStatus openIntegerSpec(uint8_t* buffer, int32_t id, int order, int flag, int hint, Spec** opened) {
+  auto* spec = reinterpret_cast<Spec*>(alignUp(buffer, 32));
+  ZVKS_VARIANT(zvksZero_8u)(reinterpret_cast<uint8_t*>(spec), sizeof(Spec));
+  *opened = spec;
+  spec->id = id;
+  spec->order = order;
+  spec->hint = hint;
+  spec->libraryAllocated = 0;
+  NormalisationShifts shifts;
+  if (!normalisationShifts(flag, order, &shifts)) {
+    spec->id = 0;
+    return zvksStsFlagErr;
+  }
+  spec->forwardShift = shifts.forward;
+  spec->inverseShift = shifts.inverse;
+  spec->*OddStep = shifts.oddOrderHalfStep;
+  return zvksStsOk;
 }
 
 inline uint8_t* buildSwapList(int order, int32_t* list) {

@@ -107,20 +107,11 @@ extern "C" ZvksStatus ZVKS_VARIANT(zvksFftInitReal_16s)(ZvksFftSpecReal_16s** sp
   if (specOut == nullptr) return zvksStsNullPointerErr;
   if (order < 0 || order > kMaxPublicOrder) return zvksStsOrderErr;
   if (specBuffer == nullptr) return zvksStsNullPointerErr;
-  auto* spec = reinterpret_cast<ZvksFftSpecReal_16s*>(alignUp(specBuffer, 32));
-  ZVKS_VARIANT(zvksZero_8u)(reinterpret_cast<uint8_t*>(spec), sizeof(ZvksFftSpecReal_16s));
-  spec->id = zvksSpecIdFftReal_16s;
-  spec->order = order;
-  spec->hint = hint;
-  spec->libraryAllocated = 0;
-  NormalisationShifts shifts;
-  if (!normalisationShifts(flag, order, &shifts)) {
-    spec->id = 0;
-    return zvksStsFlagErr;
-  }
-  spec->forwardShift = shifts.forward;
-  spec->inverseShift = shifts.inverse;
-  spec->oddOrderHalfStep = shifts.oddOrderHalfStep;
+  ZvksFftSpecReal_16s* spec = nullptr;
+  if (const ZvksStatus s = openIntegerSpec<ZvksFftSpecReal_16s, &ZvksFftSpecReal_16s::oddOrderHalfStep>(
+          specBuffer, zvksSpecIdFftReal_16s, order, flag, hint, &spec);
+      s != zvksStsOk)
+    return s;
   if (order == 0) {
     *specOut = spec;
     return zvksStsOk;
