@@ -31,13 +31,17 @@
 #include <thread>
 #include <vector>
 
+#include "graph.h"
 #include "zorvaaac_config.h"
 
 namespace {
 
-constexpr CLSID kWaveParser = {0xd51bd5a1, 0x7548, 0x11cf, {0xa5, 0x20, 0x00, 0x80, 0xc7, 0x7e, 0xf5, 0x8a}};
-constexpr CLSID kSampleGrabber = {0xc1f400a0, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
-constexpr CLSID kNullRenderer = {0xc1f400a4, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
+using zorva_graph::ComPtr;
+using zorva_graph::Connect;
+using zorva_graph::kNullRenderer;
+using zorva_graph::kSampleGrabber;
+using zorva_graph::kWaveParser;
+
 constexpr int kWarmUpCycles = 20;     // cycles before the first reading of memory and handles
 constexpr DWORD kHangMs = 10000;      // a stop or an end of stream slower than this is a hang
 constexpr int kLongestWaitMs = 25;    // a cycle that does not wait for the end stops within this time
@@ -45,23 +49,6 @@ constexpr int kCompleteEveryNth = 4;  // one cycle in four runs to the end of th
 constexpr long kEventPollMs = 100;
 constexpr int kTrendEveryNth = 100;      // cycles between readings of memory and handles
 constexpr int kRefusedProfileOdds = 50;  // one profile setting in this many is Main, which the filter cannot start
-
-template <typename T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ~ComPtr() {
-    if (p_) p_->Release();
-  }
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-  void** put() { return reinterpret_cast<void**>(&p_); }
-
- private:
-  T* p_ = nullptr;
-};
 
 // Writes every sample that reaches the grabber to the current cycle's file and counts them.
 class CycleWriter final : public ISampleGrabberCB {
@@ -104,29 +91,6 @@ class CycleWriter final : public ISampleGrabberCB {
   FILE* file_ = nullptr;
   long frames_ = 0;
 };
-
-IPin* FindPin(IBaseFilter* filter, PIN_DIRECTION wanted) {
-  IEnumPins* pins = nullptr;
-  if (FAILED(filter->EnumPins(&pins))) return nullptr;
-  IPin* pin = nullptr;
-  while (pins->Next(1, &pin, nullptr) == S_OK) {
-    PIN_DIRECTION direction;
-    if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == wanted) break;
-    pin->Release();
-    pin = nullptr;
-  }
-  pins->Release();
-  return pin;
-}
-
-HRESULT Connect(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to) {
-  IPin* out = FindPin(from, PINDIR_OUTPUT);
-  IPin* in = FindPin(to, PINDIR_INPUT);
-  const HRESULT hr = out && in ? graph->ConnectDirect(out, in, nullptr) : E_FAIL;
-  if (out) out->Release();
-  if (in) in->Release();
-  return hr;
-}
 
 struct Usage {
   SIZE_T workingSet = 0;
@@ -201,22 +165,22 @@ void ChangeSettings(IZorvaAACConfig* config, const std::atomic<bool>* done, std:
 
 int Soak(const std::wstring& input, const std::wstring& folder, int cycles, bool withEncoder) {
   ComPtr<IGraphBuilder> graph;
-  if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph.put()))) {
+  if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph.put_void()))) {
     std::fputs("dll_soak: no filter graph\n", stderr);
     return 1;
   }
   ComPtr<IBaseFilter> source, parser, encoder, grabber, renderer;
-  if (FAILED(graph->AddSourceFilter(input.c_str(), L"source", reinterpret_cast<IBaseFilter**>(source.put())))) {
+  if (FAILED(graph->AddSourceFilter(input.c_str(), L"source", source.put()))) {
     std::fputs("dll_soak: cannot read the input\n", stderr);
     return 1;
   }
-  if (FAILED(CoCreateInstance(CLSID_ZorvaAAC, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, encoder.put()))) {
+  if (FAILED(CoCreateInstance(CLSID_ZorvaAAC, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, encoder.put_void()))) {
     std::fputs("dll_soak: the encoder filter is not registered\n", stderr);
     return 1;
   }
-  CoCreateInstance(kWaveParser, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, parser.put());
-  CoCreateInstance(kSampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, grabber.put());
-  CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, renderer.put());
+  CoCreateInstance(kWaveParser, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, parser.put_void());
+  CoCreateInstance(kSampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, grabber.put_void());
+  CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, renderer.put_void());
   if (!parser.get() || !grabber.get() || !renderer.get()) {
     std::fputs("dll_soak: the platform's parser, grabber or renderer is missing\n", stderr);
     return 1;
@@ -236,21 +200,21 @@ int Soak(const std::wstring& input, const std::wstring& folder, int cycles, bool
   }
   CycleWriter writer;
   ComPtr<ISampleGrabber> grab;
-  grabber->QueryInterface(IID_ISampleGrabber, grab.put());
+  grabber->QueryInterface(IID_ISampleGrabber, grab.put_void());
   grab->SetBufferSamples(FALSE);
   grab->SetOneShot(FALSE);
   grab->SetCallback(&writer, 0);
   ComPtr<IMediaFilter> timing;
-  graph->QueryInterface(IID_IMediaFilter, timing.put());
+  graph->QueryInterface(IID_IMediaFilter, timing.put_void());
   timing->SetSyncSource(nullptr);
   ComPtr<IMediaControl> control;
   ComPtr<IMediaEvent> events;
   ComPtr<IMediaSeeking> seeking;
   ComPtr<IZorvaAACConfig> config;
-  graph->QueryInterface(IID_IMediaControl, control.put());
-  graph->QueryInterface(IID_IMediaEvent, events.put());
-  graph->QueryInterface(IID_IMediaSeeking, seeking.put());
-  encoder->QueryInterface(IID_IZorvaAACConfig, config.put());
+  graph->QueryInterface(IID_IMediaControl, control.put_void());
+  graph->QueryInterface(IID_IMediaEvent, events.put_void());
+  graph->QueryInterface(IID_IMediaSeeking, seeking.put_void());
+  encoder->QueryInterface(IID_IZorvaAACConfig, config.put_void());
 
   FILE* manifest = _wfopen((folder + L"\\manifest.txt").c_str(), L"w");
   if (!manifest || !config.get() || !seeking.get()) {
