@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "coder.h"
+#include "exact_sums.h"
 #include "zvks.h"
 
 using namespace aaczenc;
@@ -119,53 +120,64 @@ void unpredictability(const History& h, int n, int16_t* u) {
 }
 
 // An exact sum times 2^-scale (scale 1..62), rounded half to even and saturated to 32 bits: what the library's
-// sums and, below 128 terms, its mixed dot product give.
+// sums and, below 128 terms, its mixed dot product give. The bias is 2^(scale-1) - 1, plus the parity of the
+// kept part, so that a tie rounds to even; sums stay far below 2^62.
 int32_t halfEvenScaled(int64_t sum, int scale) {
-  const int64_t floor = sum >> scale, rest = sum & ((int64_t{1} << scale) - 1), half = int64_t{1} << (scale - 1);
-  const int64_t rounded = floor + ((rest > half || (rest == half && (floor & 1))) ? 1 : 0);
+  const int64_t keptParity = (sum >> scale) & 1;
+  const int64_t rounded = (sum + ((int64_t{1} << (scale - 1)) - 1) + keptParity) >> scale;
   return int32_t(std::clamp<int64_t>(rounded, INT32_MIN, INT32_MAX));
-}
-
-// One row of a spreading matrix applied to a partition vector: Q15 shares times values, back on the values'
-// scale. A row has about ten nonzero shares: too few for a library call to pay, and a frame spreads some two
-// hundred of them per block.
-int32_t spreadRow(const int16_t* shares, const int32_t* values, int n) {
-  int64_t sum = 0;
-  for (int j = 0; j < n; ++j) sum += int64_t(shares[j]) * values[j];
-  return halfEvenScaled(sum, kQ15);
 }
 
 // Terms up to which the mixed dot product is exact.
 constexpr int kExactDotTerms = 128;
 
-// Partition energies eb and masking thresholds T (on the exponent L + 2 E0 - 1) from the line magnitudes and
-// their unpredictability, spread over the partitions.
-void partitionThresholds(const int16_t* R, const int16_t* u, int lines, const PartitionTable& part, int L,
-                         const int16_t* spreading, const SpreadingSpan* spans, int32_t* eb, int32_t* T) {
-  const int n = part.count;
-  alignas(16) int32_t energy[kFrameLength];
-  zvksMul_16s32s_Sfs(R, R, energy, lines, 0);
-  alignas(16) int32_t cb[kMaxLongPartitions];
-  // A partition's energy and its unpredictability-weighted energy, in one pass over its few lines.
-  for (int b = 0; b < n; ++b) {
+// The energy eb and the unpredictability-weighted energy cb of every partition, on the exponent of eb. Lines from
+// `predictedLines` on all have the far unpredictability, so their weighted energy is that constant times their
+// energy.
+void partitionEnergies(const int32_t* energy, const int16_t* u, int predictedLines, const PartitionTable& part, int L,
+                       int32_t* eb, int32_t* cb) {
+  for (int b = 0; b < part.count; ++b) {
     const int32_t s = part.start[b], w = part.width[b];
     if (w > kExactDotTerms || L < 2) {
       zvksSum_32s_Sfs(energy + s, w, &eb[b], L - 1);
       zvksDotProd_16s32s32s_Sfs(u + s, energy + s, w, &cb[b], L + 14);
       continue;
     }
-    int64_t sum = 0, weighted = 0;
-    for (int k = s; k < s + w; ++k) sum += energy[k], weighted += int64_t(u[k]) * energy[k];
-    eb[b] = halfEvenScaled(sum, L - 1);
-    cb[b] = halfEvenScaled(weighted, L + 14);
+    const int split = std::clamp(predictedLines, s, s + w);
+    const int64_t nearSum = exactSum(energy + s, split - s), farSum = exactSum(energy + split, s + w - split);
+    eb[b] = halfEvenScaled(nearSum + farSum, L - 1);
+    cb[b] = halfEvenScaled(exactDot(u + s, energy + s, split - s) + kFarUnpredictability * farSum, L + 14);
   }
-  alignas(16) int32_t ecb[kMaxLongPartitions], ct[kMaxLongPartitions];
-  // The spread sums are exact, so the zero shares outside a row's span may be left out.
+}
+
+// Each row of a spreading matrix applied to eb and cb: Q15 shares times values, back on the values' scale. A row
+// has about ten nonzero shares; the span read is widened to whole vectors of four within the row, where the
+// shares outside the row's nonzero span are zero and add nothing to the exact sums.
+void spread(const int16_t* spreading, const SpreadingSpan* spans, int n, const int32_t* eb, const int32_t* cb,
+            int32_t* ecb, int32_t* ct) {
+  alignas(16) double ebValues[kMaxLongPartitions], cbValues[kMaxLongPartitions];
+  for (int j = 0; j < n; ++j) ebValues[j] = eb[j], cbValues[j] = cb[j];
+  constexpr int kVector = 4;
   for (int i = 0; i < n; ++i) {
-    const int first = spans[i].first, width = spans[i].end - first;
-    ecb[i] = spreadRow(spreading + i * n + first, eb + first, width);
-    ct[i] = spreadRow(spreading + i * n + first, cb + first, width);
+    const int count = std::min(n, (spans[i].end - spans[i].first + kVector - 1) / kVector * kVector);
+    const int first = std::min(int(spans[i].first), n - count);
+    const DotPair sums = exactDotPair(spreading + i * n + first, ebValues + first, cbValues + first, count);
+    ecb[i] = halfEvenScaled(sums.x, kQ15);
+    ct[i] = halfEvenScaled(sums.y, kQ15);
   }
+}
+
+// Partition energies eb and masking thresholds T (on the exponent L + 2 E0 - 1) from the line magnitudes and
+// their unpredictability, spread over the partitions.
+void partitionThresholds(const int16_t* R, const int16_t* u, int predictedLines, int lines, const PartitionTable& part,
+                         int L, const int16_t* spreading, const SpreadingSpan* spans, int32_t* eb, int32_t* T) {
+  const int n = part.count;
+  alignas(16) int32_t energy[kFrameLength];
+  zvksMul_16s32s_Sfs(R, R, energy, lines, 0);
+  alignas(16) int32_t cb[kMaxLongPartitions];
+  partitionEnergies(energy, u, predictedLines, part, L, eb, cb);
+  alignas(16) int32_t ecb[kMaxLongPartitions], ct[kMaxLongPartitions];
+  spread(spreading, spans, n, eb, cb, ecb, ct);
   alignas(16) int32_t t1[kMaxLongPartitions], t2[kMaxLongPartitions];
   zvksMulC_32s_Sfs(ct, kThresholdFromTonal, t1, n, 15);
   zvksMulC_32s_Sfs(ecb, kThresholdFromNoise, t2, n, 21);
@@ -211,8 +223,8 @@ void shortBlockRatios(AaczencPsyChannelState* ch, const AaczencPsyContext* c, in
   alignas(16) int16_t u[kShortLength];
   unpredictability(history, kShortLength, u);
   alignas(16) int32_t eb[kMaxShortPartitions], T[kMaxShortPartitions];
-  partitionThresholds(R, u, kShortLength, *c->shortPartitions, c->shortPartitionWidthBits, c->shortSpreading,
-                      c->shortSpreadingSpan, eb, T);
+  partitionThresholds(R, u, kShortLength, kShortLength, *c->shortPartitions, c->shortPartitionWidthBits,
+                      c->shortSpreading, c->shortSpreadingSpan, eb, T);
   bandRatios(c->shortBandMap, c->shortBandCount, eb, T, ch->shortBandRatio[c->currentToggle][w]);
 }
 
@@ -270,7 +282,7 @@ extern "C" void aaczencAnalyzeLongBlock(AaczencPsyChannelState* ch, AaczencPsyCo
   alignas(16) int32_t eb[kMaxLongPartitions];
   int32_t* T = ch->partitionThreshold[p][c->currentToggle];
   int32_t* U = ch->partitionThreshold[p][c->otherToggle];
-  partitionThresholds(R0, u, kFrameLength, part, L, c->longSpreading, c->longSpreadingSpan, eb, T);
+  partitionThresholds(R0, u, kPhaseLines, kFrameLength, part, L, c->longSpreading, c->longSpreadingSpan, eb, T);
 
   // Pre-echo limit: this frame's threshold may not exceed twice the last frame's.
   const int Et = L + 2 * E0 - 1;

@@ -1,0 +1,91 @@
+// Exact sums and dot products of short integer vectors, two or four lanes at a time. Exact sums may be taken in
+// any order, so these give the same bits as the plain loops over 64-bit integers that they replace.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace aaczenc {
+
+namespace exact {
+
+using I16x4 = int16_t __attribute__((vector_size(8)));
+using I32x2 = int32_t __attribute__((vector_size(8)));
+using I32x4 = int32_t __attribute__((vector_size(16)));
+using I64x2 = int64_t __attribute__((vector_size(16)));
+using F64x2 = double __attribute__((vector_size(16)));
+
+template <typename V, typename T>
+inline V load(const T* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Lanes 0 and 1, and lanes 2 and 3, of four 32-bit values as doubles.
+inline F64x2 lowPair(I32x4 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), F64x2); }
+inline F64x2 highPair(I32x4 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), F64x2); }
+
+// Lanes 0 and 1, and lanes 2 and 3, of four 32-bit values sign-extended to 64 bits.
+inline I64x2 lowWide(I32x4 v, I32x4 sign) { return I64x2(__builtin_shufflevector(v, sign, 0, 4, 1, 5)); }
+inline I64x2 highWide(I32x4 v, I32x4 sign) { return I64x2(__builtin_shufflevector(v, sign, 2, 6, 3, 7)); }
+
+}  // namespace exact
+
+// The sum of n 32-bit values, in 64 bits.
+inline int64_t exactSum(const int32_t* v, int n) {
+  using namespace exact;
+  I64x2 low{}, high{};
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const I32x4 x = load<I32x4>(v + k), sign = x >> 31;
+    low += lowWide(x, sign);
+    high += highWide(x, sign);
+  }
+  const I64x2 both = low + high;
+  int64_t sum = both[0] + both[1];
+  for (; k < n; ++k) sum += v[k];
+  return sum;
+}
+
+// Sum over k < n of a[k] b[k] for n up to 128, in doubles: every product is below 2^46 in magnitude and every
+// partial sum at most 2^53, where doubles hold integers exactly.
+inline int64_t exactDot(const int16_t* a, const int32_t* b, int n) {
+  using namespace exact;
+  F64x2 low{}, high{};
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const I32x4 x = __builtin_convertvector(load<I16x4>(a + k), I32x4), y = load<I32x4>(b + k);
+    low += lowPair(x) * lowPair(y);
+    high += highPair(x) * highPair(y);
+  }
+  const F64x2 both = low + high;
+  int64_t sum = int64_t(both[0]) + int64_t(both[1]);
+  for (; k < n; ++k) sum += int64_t(a[k]) * b[k];
+  return sum;
+}
+
+// Both sums over k < n of shares[k] x[k] and shares[k] y[k], for n up to 128 and x, y integers below 2^31 in
+// magnitude held as doubles: exact for the same reason as exactDot. One pass reads the shares once for both.
+struct DotPair {
+  int64_t x, y;
+};
+inline DotPair exactDotPair(const int16_t* shares, const double* x, const double* y, int n) {
+  using namespace exact;
+  F64x2 lowX{}, highX{}, lowY{}, highY{};
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const I32x4 s = __builtin_convertvector(load<I16x4>(shares + k), I32x4);
+    const F64x2 sLow = lowPair(s), sHigh = highPair(s);
+    lowX += sLow * load<F64x2>(x + k);
+    highX += sHigh * load<F64x2>(x + k + 2);
+    lowY += sLow * load<F64x2>(y + k);
+    highY += sHigh * load<F64x2>(y + k + 2);
+  }
+  const F64x2 bothX = lowX + highX, bothY = lowY + highY;
+  DotPair sums{int64_t(bothX[0]) + int64_t(bothX[1]), int64_t(bothY[0]) + int64_t(bothY[1])};
+  for (; k < n; ++k) sums.x += int64_t(shares[k]) * int64_t(x[k]), sums.y += int64_t(shares[k]) * int64_t(y[k]);
+  return sums;
+}
+
+}  // namespace aaczenc
