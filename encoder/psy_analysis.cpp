@@ -66,56 +66,47 @@ struct History {
   int E0, E1, E2;
 };
 
+// The library's scale rule on an exact value of a 16-bit pair: value x 2^-s for s >= 1, rounded half to even,
+// saturated to 16 bits. The sum below stays within 32 bits for every such value.
+int16_t scaled16(int32_t exact, int s) {
+  const int32_t rounded = (exact + ((int32_t{1} << (s - 1)) - 1) + ((exact >> s) & 1)) >> s;
+  return int16_t(std::clamp<int32_t>(rounded, INT16_MIN, INT16_MAX));
+}
+int16_t product(int16_t a, int16_t b, int s) { return scaled16(int32_t{a} * b, s); }
+int16_t halved(int32_t exact) { return scaled16(exact, 1); }
+// The library's arithmetic right shift, whose count stops at 15.
+int16_t shifted(int16_t x, int count) { return int16_t(x >> std::min(count, 15)); }
+int16_t saturatedAbs(int16_t x) { return x == INT16_MIN ? INT16_MAX : int16_t(x < 0 ? -x : x); }
+
 // Unpredictability of the first n lines: the distance of this spectrum from the one predicted out of the two
-// earlier frames (magnitude 2 R1 - R2, phase advanced by the last phase step), relative to their sum.
+// earlier frames (magnitude 2 R1 - R2, phase advanced by the last phase step), relative to their sum. The long
+// block predicts six lines: some twenty library calls over six values cost far more than their arithmetic, so the
+// multiplies, sums and shifts run here line by line under the library's scale rule, and only the divisions and
+// the magnitude remain calls.
 void unpredictability(const History& h, int n, int16_t* u) {
   constexpr int kMax = kShortLength;
-  alignas(16) int16_t P[kMax], aligned[kMax];
   const int a = h.E1 + 1;
-  int Ep;
-  if (h.E2 > a) {
-    zvksRShiftC_16s(h.R1, std::min(h.E2 - a, 16), aligned, n);
-    zvksSub_16s_Sfs(h.R2, aligned, P, n, 1);
-    Ep = h.E2 + 1;
-  } else {
-    if (h.E2 < a) {
-      zvksRShiftC_16s(h.R2, std::min(a - h.E2, 16), aligned, n);
-    } else {
-      std::memcpy(aligned, h.R2, sizeof(int16_t) * size_t(n));
-    }
-    zvksSub_16s_Sfs(aligned, h.R1, P, n, 1);
-    Ep = a + 1;
-  }
-
-  alignas(16) int16_t t[kMax], uu[kMax], cc[kMax], A[kMax], B[kMax], m1[kMax], m2[kMax];
-  zvksMul_16s_Sfs(h.C1, h.S1, t, n, kQ15);
-  zvksMul_16s_Sfs(h.S1, h.S1, uu, n, kQ15);
-  zvksMul_16s_Sfs(h.C1, h.C1, cc, n, kQ15);
-  zvksSubInplace_16s_Sfs(cc, uu, n, 1);
-  zvksMul_16s_Sfs(h.S2, t, m1, n, kQ15);
-  zvksMul_16s_Sfs(h.C2, uu, m2, n, kQ15);
-  zvksAdd_16s_Sfs(m1, m2, A, n, 1);
-  zvksMul_16s_Sfs(h.C2, t, m1, n, kQ15);
-  zvksMul_16s_Sfs(h.S2, uu, m2, n, kQ15);
-  zvksSub_16s_Sfs(m2, m1, B, n, 1);
-
-  alignas(16) int16_t absP[kMax], D[kMax], r0s[kMax], ps[kMax];
-  zvksAbs_16s(P, absP, n);
+  const int shift1 = h.E2 > a ? std::min(h.E2 - a, 16) : 0, shift2 = h.E2 < a ? std::min(a - h.E2, 16) : 0;
+  const int Ep = h.E2 > a ? h.E2 + 1 : a + 1;
   const int sP = h.E0 > Ep ? std::min(h.E0 - Ep, 16) : 0;
   const int s0 = Ep > h.E0 ? std::min(Ep - h.E0, 16) : 0;
-  zvksRShiftC_16s(h.R0, s0, r0s, n);
-  zvksRShiftC_16s(absP, sP, ps, n);
-  zvksAdd_16s_Sfs(r0s, ps, D, n, 1);
-
-  alignas(16) int16_t q1[kMax], q2[kMax], x1[kMax], y1[kMax], x2[kMax], y2[kMax], dx[kMax], dy[kMax];
+  alignas(16) int16_t P[kMax], A[kMax], B[kMax], D[kMax];
+  for (int k = 0; k < n; ++k) {
+    P[k] = halved(shifted(h.R1[k], shift1) - shifted(h.R2[k], shift2));
+    const int16_t t = product(h.C1[k], h.S1[k], kQ15);
+    const int16_t v = halved(product(h.S1[k], h.S1[k], kQ15) - product(h.C1[k], h.C1[k], kQ15));
+    A[k] = halved(product(h.S2[k], t, kQ15) + product(h.C2[k], v, kQ15));
+    B[k] = halved(product(h.C2[k], t, kQ15) - product(h.S2[k], v, kQ15));
+    D[k] = halved(shifted(h.R0[k], s0) + shifted(saturatedAbs(P[k]), sP));
+  }
+  alignas(16) int16_t q1[kMax], q2[kMax];
   zvksDiv_16s_Sfs(D, P, q1, n, sP - 14);
   zvksDiv_16s_Sfs(D, h.R0, q2, n, s0 - 14);
-  zvksMul_16s_Sfs(q1, A, x1, n, kQ15);
-  zvksMul_16s_Sfs(q1, B, y1, n, kQ15);
-  zvksMul_16s_Sfs(q2, h.C0, x2, n, 17);
-  zvksMul_16s_Sfs(q2, h.S0, y2, n, 17);
-  zvksSub_16s_Sfs(x1, x2, dx, n, 1);
-  zvksSub_16s_Sfs(y1, y2, dy, n, 1);
+  alignas(16) int16_t dx[kMax], dy[kMax];
+  for (int k = 0; k < n; ++k) {
+    dx[k] = halved(product(q2[k], h.C0[k], 17) - product(q1[k], A[k], kQ15));
+    dy[k] = halved(product(q2[k], h.S0[k], 17) - product(q1[k], B[k], kQ15));
+  }
   zvksMagn_16s_Sfs(dx, dy, u, n, -3);
 }
 
