@@ -2,6 +2,8 @@
 // any order, so these give the same bits as the plain loops over 64-bit integers that they replace.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -45,6 +47,25 @@ inline int64_t exactSum(const int32_t* v, int n) {
   const I64x2 both = low + high;
   int64_t sum = both[0] + both[1];
   for (; k < n; ++k) sum += v[k];
+  return sum;
+}
+
+// The sum of |x[k]| over k < n, for n below 2^16, with |-32768| taken as 32767 as the library's saturating
+// absolute value gives it. Eight values at a time: the saturating negation and the larger of the two give the
+// magnitudes, and a multiply-add by ones sums their pairs into 32-bit lanes.
+inline int32_t sumOfMagnitudes(const int16_t* x, int n) {
+  const __m128i ones = _mm_set1_epi16(1);
+  __m128i sums = _mm_setzero_si128();
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + k));
+    const __m128i magnitude = _mm_max_epi16(v, _mm_subs_epi16(_mm_setzero_si128(), v));
+    sums = _mm_add_epi32(sums, _mm_madd_epi16(magnitude, ones));
+  }
+  alignas(16) int32_t lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sums);
+  int32_t sum = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+  for (; k < n; ++k) sum += x[k] == INT16_MIN ? INT16_MAX : (x[k] < 0 ? -x[k] : x[k]);
   return sum;
 }
 

@@ -22,12 +22,10 @@ constexpr int kFirstShortBlock = 448;
 constexpr int32_t kThresholdFromTonal = 17131, kThresholdFromNoise = 20219;
 constexpr int32_t kLowerBound = 16619, kUpperBound = 16462;  // 10^-1.8 (Q20) and 10^-0.6 (Q16)
 
-// FFT scale that keeps the spectrum of a block inside 16 bits, from the sum of its absolute values.
+// FFT scale that keeps the spectrum of a block inside 16 bits, from the sum of its absolute values. The two
+// library passes (absolute values, then their sum) are one exact pass here, without the copy between them.
 int sumNormalisation(const int16_t* x, int n) {
-  alignas(16) int16_t magnitudes[kBlockLength];
-  zvksAbs_16s(x, magnitudes, n);
-  int32_t s = 0;
-  zvksSum_16s32s_Sfs(magnitudes, n, &s, 0);
+  int32_t s = sumOfMagnitudes(x, n);
   int e = 0;
   if (s == 0) return 0;
   if (s > 32768) {
