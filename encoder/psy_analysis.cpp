@@ -49,13 +49,17 @@ int headroom(const int16_t* v, int n) {
   return h;
 }
 
-const int16_t* framePointer(const AaczencPsyContext* c, int channelInElement, int newest) {
-  return c->framePointers[2 * channelInElement + newest];
-}
-
-void loadSpan(const AaczencPsyContext* c, int channelInElement, int16_t* span) {
-  std::memcpy(span, framePointer(c, channelInElement, 0), sizeof(int16_t) * kFrameLength);
-  std::memcpy(span + kFrameLength, framePointer(c, channelInElement, 1), sizeof(int16_t) * kFrameLength);
+// Samples [first, first + n) of the 2048-sample span (the previous frame, then the newest) times the window,
+// taken from the two frames where they lie: the multiply is element by element, so no copy of the span is needed.
+void windowSpan(const AaczencPsyContext* c, int channelInElement, int first, int n, const int16_t* window, int16_t* x) {
+  const int16_t* previous = c->framePointers[2 * channelInElement];
+  const int16_t* newest = c->framePointers[2 * channelInElement + 1];
+  const int fromPrevious = std::clamp(kFrameLength - first, 0, n);
+  if (fromPrevious > 0) zvksMul_16s_Sfs(previous + first, window, x, fromPrevious, kQ15);
+  if (fromPrevious < n) {
+    zvksMul_16s_Sfs(newest + (first + fromPrevious - kFrameLength), window + fromPrevious, x + fromPrevious,
+                    n - fromPrevious, kQ15);
+  }
 }
 
 // The magnitudes and phases of one spectrum in the three ring slots, with their exponents.
@@ -227,11 +231,9 @@ extern "C" void aaczencAnalyzeLongBlock(AaczencPsyChannelState* ch, AaczencPsyCo
   const int L = c->longPartitionWidthBits;
   const int newest = c->ringPosition[0];
 
-  alignas(16) int16_t span[kBlockLength];
   alignas(16) int16_t x[kBlockLength];
   alignas(16) int16_t X[kBlockLength + 2];
-  loadSpan(c, channelInElement, span);
-  zvksMul_16s_Sfs(span, windows.hannLong, x, kBlockLength, kQ15);
+  windowSpan(c, channelInElement, 0, kBlockLength, windows.hannLong, x);
   const int e = sumNormalisation(x, kBlockLength);
   zvksFftFwdReal_16s_Sfs(x, X, static_cast<const ZvksFftSpecReal_16s*>(c->fft2048), e,
                          static_cast<uint8_t*>(c->fftWork));
@@ -302,14 +304,12 @@ extern "C" void aaczencAnalyzeShortBlocks(AaczencPsyChannelState* ch, AaczencPsy
                                           int channelInElement, int p) {
   const WindowTables& windows = windowTables();
   const int newest = c->ringPosition[0];
-  alignas(16) int16_t span[kBlockLength];
-  loadSpan(c, channelInElement, span);
   int exponents[kShortWindows];
   int minShift = 100, maxE = -100;
   for (int w = 0; w < kShortWindows; ++w) {
     alignas(16) int16_t x[2 * kShortLength];
     alignas(16) int16_t X[2 * kShortLength + 2];
-    zvksMul_16s_Sfs(span + kFirstShortBlock + kShortLength * w, windows.hannShort, x, 2 * kShortLength, kQ15);
+    windowSpan(c, channelInElement, kFirstShortBlock + kShortLength * w, 2 * kShortLength, windows.hannShort, x);
     exponents[w] = sumNormalisation(x, 2 * kShortLength);
     zvksFftFwdReal_16s_Sfs(x, X, static_cast<const ZvksFftSpecReal_16s*>(c->fft256), exponents[w],
                            static_cast<uint8_t*>(c->fftWork));
