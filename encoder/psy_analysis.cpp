@@ -143,11 +143,26 @@ void partitionEnergies(const int32_t* energy, const int16_t* u, int predictedLin
   }
 }
 
-// Each row of a spreading matrix applied to eb and cb: Q15 shares times values, back on the values' scale. A row
-// has about ten nonzero shares; the span read is widened to whole vectors of four within the row, where the
-// shares outside the row's nonzero span are zero and add nothing to the exact sums.
-void spread(const int16_t* spreading, const SpreadingSpan* spans, int n, const int32_t* eb, const int32_t* cb,
-            int32_t* ecb, int32_t* ct) {
+// The masking threshold of a partition from its spread energy ecb and spread weighted energy ct: the tonal and
+// the noise share, bounded by 10^-1.8 and 10^-0.6 of the spread energy (signal-to-mask ratios of 18 and 6 dB).
+// Seven library calls over some seventy partitions cost more than this arithmetic, which follows their rule:
+// exact 64-bit products, rounded half to even, saturated; then the saturating sum, the larger of it and the lower
+// bound, the smaller of that and the upper bound.
+int32_t maskingThreshold(int32_t ecb, int32_t ct) {
+  const int64_t tonal = halfEvenScaled(int64_t{ct} * kThresholdFromTonal, 15);
+  const int64_t noise = halfEvenScaled(int64_t{ecb} * kThresholdFromNoise, 21);
+  const int32_t T = int32_t(std::clamp<int64_t>(tonal + noise, INT32_MIN, INT32_MAX));
+  const int32_t lower = halfEvenScaled(int64_t{ecb} * kLowerBound, 20);
+  const int32_t upper = halfEvenScaled(int64_t{ecb} * kUpperBound, 16);
+  return std::min(std::max(T, lower), upper);
+}
+
+// Each row of a spreading matrix applied to eb and cb (Q15 shares times values, back on the values' scale), and
+// the masking threshold T of the row's partition from the two. A row has about ten nonzero shares; the span read
+// is widened to whole vectors of four within the row, where the shares outside the row's nonzero span are zero
+// and add nothing to the exact sums.
+void spreadThresholds(const int16_t* spreading, const SpreadingSpan* spans, int n, const int32_t* eb, const int32_t* cb,
+                      int32_t* T) {
   alignas(16) double ebValues[kMaxLongPartitions], cbValues[kMaxLongPartitions];
   for (int j = 0; j < n; ++j) ebValues[j] = eb[j], cbValues[j] = cb[j];
   constexpr int kVector = 4;
@@ -155,8 +170,7 @@ void spread(const int16_t* spreading, const SpreadingSpan* spans, int n, const i
     const int count = std::min(n, (spans[i].end - spans[i].first + kVector - 1) / kVector * kVector);
     const int first = std::min(int(spans[i].first), n - count);
     const DotPair sums = exactDotPair(spreading + i * n + first, ebValues + first, cbValues + first, count);
-    ecb[i] = halfEvenScaled(sums.x, kQ15);
-    ct[i] = halfEvenScaled(sums.y, kQ15);
+    T[i] = maskingThreshold(halfEvenScaled(sums.x, kQ15), halfEvenScaled(sums.y, kQ15));
   }
 }
 
@@ -164,21 +178,11 @@ void spread(const int16_t* spreading, const SpreadingSpan* spans, int n, const i
 // their unpredictability, spread over the partitions.
 void partitionThresholds(const int16_t* R, const int16_t* u, int predictedLines, int lines, const PartitionTable& part,
                          int L, const int16_t* spreading, const SpreadingSpan* spans, int32_t* eb, int32_t* T) {
-  const int n = part.count;
   alignas(16) int32_t energy[kFrameLength];
   zvksMul_16s32s_Sfs(R, R, energy, lines, 0);
   alignas(16) int32_t cb[kMaxLongPartitions];
   partitionEnergies(energy, u, predictedLines, part, L, eb, cb);
-  alignas(16) int32_t ecb[kMaxLongPartitions], ct[kMaxLongPartitions];
-  spread(spreading, spans, n, eb, cb, ecb, ct);
-  alignas(16) int32_t t1[kMaxLongPartitions], t2[kMaxLongPartitions];
-  zvksMulC_32s_Sfs(ct, kThresholdFromTonal, t1, n, 15);
-  zvksMulC_32s_Sfs(ecb, kThresholdFromNoise, t2, n, 21);
-  zvksAdd_32s_Sfs(t1, t2, T, n, 0);
-  zvksMulC_32s_Sfs(ecb, kLowerBound, t1, n, 20);
-  zvksMaxElem_32s(t1, T, n);
-  zvksMulC_32s_Sfs(ecb, kUpperBound, t1, n, 16);
-  zvksMinElem_32s(t1, T, n);
+  spreadThresholds(spreading, spans, part.count, eb, cb, T);
 }
 
 // Threshold-to-energy ratio of every scalefactor band in Q21, from the partitions that the band covers.
