@@ -2,6 +2,7 @@
 // long block, high-frequency energies of the eight short blocks. Everything is block floating point: a 16-bit
 // vector v with exponent E stands for v x 2^E.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "coder.h"
@@ -136,6 +137,12 @@ void partitionEnergies(const int32_t* energy, const int16_t* u, int predictedLin
       zvksDotProd_16s32s32s_Sfs(u + s, energy + s, w, &cb[b], L + 14);
       continue;
     }
+    if (s >= predictedLines) {
+      const int64_t sum = exactSum(energy + s, w);
+      eb[b] = halfEvenScaled(sum, L - 1);
+      cb[b] = halfEvenScaled(kFarUnpredictability * sum, L + 14);
+      continue;
+    }
     const int split = std::clamp(predictedLines, s, s + w);
     const int64_t nearSum = exactSum(energy + s, split - s), farSum = exactSum(energy + split, s + w - split);
     eb[b] = halfEvenScaled(nearSum + farSum, L - 1);
@@ -225,6 +232,20 @@ void shortBlockRatios(AaczencPsyChannelState* ch, const AaczencPsyContext* c, in
   bandRatios(c->shortBandMap, c->shortBandCount, eb, T, ch->shortBandRatio[c->currentToggle][w]);
 }
 
+// The short Hann window four times over. Blocks 0, 2, 4 and 6 lie end to end in the span, and so do blocks 1, 3, 5
+// and 7: each four take one window multiply over this table instead of four short ones.
+constexpr int kBlocksInRun = kShortWindows / 2;
+const int16_t* shortHannRun() {
+  static const auto run = [] {
+    std::array<int16_t, kBlocksInRun * 2 * kShortLength> r;
+    for (int b = 0; b < kBlocksInRun; ++b) {
+      std::copy_n(windowTables().hannShort, 2 * kShortLength, r.begin() + b * 2 * kShortLength);
+    }
+    return r;
+  }();
+  return run.data();
+}
+
 }  // namespace
 
 extern "C" void aaczencAnalyzeLongBlock(AaczencPsyChannelState* ch, AaczencPsyContext* c, int32_t* sumOut,
@@ -306,14 +327,18 @@ extern "C" void aaczencAnalyzeLongBlock(AaczencPsyChannelState* ch, AaczencPsyCo
 
 extern "C" void aaczencAnalyzeShortBlocks(AaczencPsyChannelState* ch, AaczencPsyContext* c, int32_t* energiesOut,
                                           int channelInElement, int p) {
-  const WindowTables& windows = windowTables();
   const int newest = c->ringPosition[0];
+  // runs[0] holds the even blocks, runs[1] the odd ones; block w starts at 256 (w / 2) in its run.
+  alignas(16) int16_t runs[2][kBlocksInRun * 2 * kShortLength];
+  for (int parity = 0; parity < 2; ++parity) {
+    windowSpan(c, channelInElement, kFirstShortBlock + kShortLength * parity, kBlocksInRun * 2 * kShortLength,
+               shortHannRun(), runs[parity]);
+  }
   int exponents[kShortWindows];
   int minShift = 100, maxE = -100;
   for (int w = 0; w < kShortWindows; ++w) {
-    alignas(16) int16_t x[2 * kShortLength];
+    const int16_t* x = runs[w % 2] + 2 * kShortLength * (w / 2);
     alignas(16) int16_t X[2 * kShortLength + 2];
-    windowSpan(c, channelInElement, kFirstShortBlock + kShortLength * w, 2 * kShortLength, windows.hannShort, x);
     exponents[w] = sumNormalisation(x, 2 * kShortLength);
     zvksFftFwdReal_16s_Sfs(x, X, static_cast<const ZvksFftSpecReal_16s*>(c->fft256), exponents[w],
                            static_cast<uint8_t*>(c->fftWork));
