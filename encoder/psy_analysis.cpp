@@ -37,17 +37,41 @@ int sumNormalisation(const int16_t* x, int n) {
   return e;
 }
 
-// The left shift that brings the largest magnitude of a vector into 16384..32767.
-int headroom(const int16_t* v, int n) {
-  int16_t lo = 0, hi = 0;
-  zvksMinMax_16s(v, n, &lo, &hi);
+// The left shift that brings the largest magnitude of a vector, from its minimum and maximum, into 16384..32767.
+int headroomOf(int lo, int hi) {
   int a = hi;
-  if (-int(lo) > hi) a = -int(lo) - 1;
+  if (-lo > hi) a = -lo - 1;
   int h = 0;
   if (a >= 1 && a <= 16383) {
     while (a <= 16383) a *= 2, ++h;
   }
   return h;
+}
+
+int headroom(const int16_t* v, int n) {
+  int16_t lo = 0, hi = 0;
+  zvksMinMax_16s(v, n, &lo, &hi);
+  return headroomOf(lo, hi);
+}
+
+// Raises the 128 magnitudes of a short block to at least 1 and returns the headroom shift of lines 32..127. The
+// library's threshold and minimum/maximum over 128 and 96 values cost more in their calls than in their work,
+// so one pass of eight lanes does both.
+int raiseShortMagnitudes(int16_t* R) {
+  using I16x8 = int16_t __attribute__((vector_size(16)));
+  constexpr int kLanes = 8;
+  const I16x8 one = I16x8{} + 1;
+  I16x8 lo = I16x8{} + INT16_MAX, hi = I16x8{} + INT16_MIN;
+  for (int k = 0; k < kShortLength; k += kLanes) {
+    I16x8 v;
+    std::memcpy(&v, R + k, sizeof v);
+    v = v < one ? one : v;
+    std::memcpy(R + k, &v, sizeof v);
+    if (k >= kFirstShortEnergyLine) lo = v < lo ? v : lo, hi = v > hi ? v : hi;
+  }
+  int least = INT16_MAX, largest = INT16_MIN;
+  for (int j = 0; j < kLanes; ++j) least = std::min<int>(least, lo[j]), largest = std::max<int>(largest, hi[j]);
+  return headroomOf(least, largest);
 }
 
 // Samples [first, first + n) of the 2048-sample span (the previous frame, then the newest) times the window,
@@ -344,8 +368,7 @@ extern "C" void aaczencAnalyzeShortBlocks(AaczencPsyChannelState* ch, AaczencPsy
                            static_cast<uint8_t*>(c->fftWork));
     int16_t* R = ch->shortMagnitude[p][newest][w];
     zvksMagn_16sc16s_Sfs(reinterpret_cast<const Zvks16sc*>(X), R, kShortLength, 1);
-    zvksThresholdInplace_16s(R, kShortLength, 1);
-    minShift = std::min(minShift, headroom(R + kFirstShortEnergyLine, kShortEnergyLines));
+    minShift = std::min(minShift, raiseShortMagnitudes(R));
     maxE = std::max(maxE, exponents[w]);
     if (c->psyBandFlag) {
       int16_t* phase[2] = {ch->shortCosine[p][newest][w], ch->shortSine[p][newest][w]};
