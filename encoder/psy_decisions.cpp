@@ -2,6 +2,7 @@
 // window-sequence state machine and the joint-stereo choice.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "coder.h"
 #include "zvks.h"
@@ -20,6 +21,21 @@ constexpr int32_t kMidSideEntropyQ4 = 11;  // mid/side when it needs less than 1
 int nextSequence(int current, int lastWish, int wish) {
   if (current == kLongStart || current == kEightShort) return lastWish == 0 && wish == 0 ? kLongStop : kEightShort;
   return wish == kWantShort ? kLongStart : kOnlyLong;
+}
+
+// mid = (l + r) >> 1 and side = (l - r) >> 1 of one frame, eight lanes at a time without widening: the halved
+// sum is (l AND r) + ((l XOR r) >> 1) and the halved difference ((l XOR r) >> 1) - (NOT l AND r), both exact.
+void midAndSide(const int16_t* l, const int16_t* r, int16_t* mid, int16_t* side) {
+  using I16x8 = int16_t __attribute__((vector_size(16)));
+  for (int k = 0; k < kFrameLength; k += 8) {
+    I16x8 a, b;
+    std::memcpy(&a, l + k, sizeof a);
+    std::memcpy(&b, r + k, sizeof b);
+    const I16x8 half = (a ^ b) >> 1;
+    const I16x8 m = (a & b) + half, d = half - (~a & b);
+    std::memcpy(mid + k, &m, sizeof m);
+    std::memcpy(side + k, &d, sizeof d);
+  }
 }
 
 }  // namespace
@@ -48,14 +64,8 @@ extern "C" void aaczencAnalyzeElement(AaczencPsyChannelState* const* channels, A
   int word = channels[0]->stereoWord[t];
   if (word == aaczencStereoMidSide || word == aaczencStereoJoint) {
     alignas(16) int16_t mid[kBlockLength], side[kBlockLength];
-    for (int f = 0; f < 2; ++f) {
-      const int16_t* L = c->framePointers[f];
-      const int16_t* R = c->framePointers[2 + f];
-      for (int k = 0; k < kFrameLength; ++k) {
-        mid[f * kFrameLength + k] = int16_t((int32_t(L[k]) + R[k]) >> 1);
-        side[f * kFrameLength + k] = int16_t((int32_t(L[k]) - R[k]) >> 1);
-      }
-    }
+    for (int f = 0; f < 2; ++f)
+      midAndSide(c->framePointers[f], c->framePointers[2 + f], mid + f * kFrameLength, side + f * kFrameLength);
     c->framePointers[0] = mid;
     c->framePointers[1] = mid + kFrameLength;
     c->framePointers[2] = side;
