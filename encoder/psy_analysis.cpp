@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "coder.h"
 #include "exact_sums.h"
 #include "zvks.h"
@@ -188,12 +190,49 @@ int32_t maskingThreshold(int32_t ecb, int32_t ct) {
   return std::min(std::max(T, lower), upper);
 }
 
-// Each row of a spreading matrix applied to eb and cb (Q15 shares times values, back on the values' scale), and
-// the masking threshold T of the row's partition from the two. A row has about ten nonzero shares; the span read
-// is widened to whole vectors of four within the row, where the shares outside the row's nonzero span are zero
-// and add nothing to the exact sums.
-void spreadThresholds(const int16_t* spreading, const SpreadingSpan* spans, int n, const int32_t* eb, const int32_t* cb,
-                      int32_t* T) {
+// x c 2^-s rounded half to even, for four x of 0..2^31 - 1 and a constant c of 0..2^15: the products, below 2^46,
+// fill the 64-bit lanes of the even and of the odd elements, and every result fits 31 bits.
+__m128i roundedProducts(__m128i x, int32_t c, int s) {
+  const __m128i constant = _mm_set1_epi32(c), count = _mm_cvtsi32_si128(s);
+  const __m128i bias = _mm_set1_epi64x((int64_t{1} << (s - 1)) - 1), one = _mm_set1_epi64x(1);
+  auto rounded = [&](__m128i p) {
+    const __m128i keptParity = _mm_and_si128(_mm_srl_epi64(p, count), one);
+    return _mm_srl_epi64(_mm_add_epi64(_mm_add_epi64(p, bias), keptParity), count);
+  };
+  const __m128i even = rounded(_mm_mul_epu32(x, constant));
+  const __m128i odd = rounded(_mm_mul_epu32(_mm_srli_epi64(x, 32), constant));
+  return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+}
+
+// a where `pick` is set, else b.
+__m128i select(__m128i pick, __m128i a, __m128i b) {
+  return _mm_or_si128(_mm_and_si128(pick, a), _mm_andnot_si128(pick, b));
+}
+
+// maskingThreshold of every partition, four at a time. The spread energies are not negative (the shares are the
+// spreading function's unsigned values over their positive row sum, the energies and weights are squares and
+// magnitudes), so the unsigned products are the exact ones; the tonal and noise shares are at most 0.53 and 0.01
+// of values below 2^31, so their sum cannot saturate.
+void maskingThresholds(const int32_t* ecb, const int32_t* ct, int n, int32_t* T) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ecb + i));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ct + i));
+    const __m128i sum =
+        _mm_add_epi32(roundedProducts(t, kThresholdFromTonal, 15), roundedProducts(e, kThresholdFromNoise, 21));
+    const __m128i lower = roundedProducts(e, kLowerBound, 20), upper = roundedProducts(e, kUpperBound, 16);
+    const __m128i bounded = select(_mm_cmpgt_epi32(lower, sum), lower, sum);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(T + i), select(_mm_cmpgt_epi32(bounded, upper), upper, bounded));
+  }
+  for (; i < n; ++i) T[i] = maskingThreshold(ecb[i], ct[i]);
+}
+
+// Each row of a spreading matrix applied to eb and cb: Q15 shares times values, back on the values' scale, into
+// the spread energies ecb and ct. A row has about ten nonzero shares; the span read is widened to whole vectors
+// of four within the row, where the shares outside the row's nonzero span are zero and add nothing to the exact
+// sums.
+void spread(const int16_t* spreading, const SpreadingSpan* spans, int n, const int32_t* eb, const int32_t* cb,
+            int32_t* ecb, int32_t* ct) {
   alignas(16) double ebValues[kMaxLongPartitions], cbValues[kMaxLongPartitions];
   for (int j = 0; j < n; ++j) ebValues[j] = eb[j], cbValues[j] = cb[j];
   constexpr int kVector = 4;
@@ -201,7 +240,8 @@ void spreadThresholds(const int16_t* spreading, const SpreadingSpan* spans, int 
     const int count = std::min(n, (spans[i].end - spans[i].first + kVector - 1) / kVector * kVector);
     const int first = std::min(int(spans[i].first), n - count);
     const DotPair sums = exactDotPair(spreading + i * n + first, ebValues + first, cbValues + first, count);
-    T[i] = maskingThreshold(halfEvenScaled(sums.x, kQ15), halfEvenScaled(sums.y, kQ15));
+    ecb[i] = halfEvenScaled(sums.x, kQ15);
+    ct[i] = halfEvenScaled(sums.y, kQ15);
   }
 }
 
@@ -213,7 +253,9 @@ void partitionThresholds(const int16_t* R, const int16_t* u, int predictedLines,
   zvksMul_16s32s_Sfs(R, R, energy, lines, 0);
   alignas(16) int32_t cb[kMaxLongPartitions];
   partitionEnergies(energy, u, predictedLines, part, L, eb, cb);
-  spreadThresholds(spreading, spans, part.count, eb, cb, T);
+  alignas(16) int32_t ecb[kMaxLongPartitions], ct[kMaxLongPartitions];
+  spread(spreading, spans, part.count, eb, cb, ecb, ct);
+  maskingThresholds(ecb, ct, part.count, T);
 }
 
 // Threshold-to-energy ratio of every scalefactor band in Q21, from the partitions that the band covers.
