@@ -81,7 +81,7 @@ inline int64_t exactDot(const int16_t* a, const int32_t* b, int n) {
     high += highPair(x) * highPair(y);
   }
   const F64x2 both = low + high;
-  int64_t sum = int64_t(both[0]) + int64_t(both[1]);
+  int64_t sum = int64_t(both[0] + both[1]);
   for (; k < n; ++k) sum += int64_t(a[k]) * b[k];
   return sum;
 }
@@ -104,7 +104,7 @@ inline DotPair exactDotPair(const int16_t* shares, const double* x, const double
     highY += sHigh * load<F64x2>(y + k + 2);
   }
   const F64x2 bothX = lowX + highX, bothY = lowY + highY;
-  DotPair sums{int64_t(bothX[0]) + int64_t(bothX[1]), int64_t(bothY[0]) + int64_t(bothY[1])};
+  DotPair sums{int64_t(bothX[0] + bothX[1]), int64_t(bothY[0] + bothY[1])};
   for (; k < n; ++k) sums.x += int64_t(shares[k]) * int64_t(x[k]), sums.y += int64_t(shares[k]) * int64_t(y[k]);
   return sums;
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "coder.h"
 #include "exact_sums.h"
 #include "psy_thresholds.h"
@@ -18,7 +20,6 @@ constexpr int kQ15 = 15;
 constexpr int kQ15DivideScale = -14;
 constexpr int kLnScale = -10;  // Q10 logarithms
 constexpr int kFirstShortEnergyLine = 32;
-constexpr int kShortEnergyLines = kShortLength - kFirstShortEnergyLine;
 constexpr int kFirstShortBlock = 448;
 
 // FFT scale that keeps the spectrum of a block inside 16 bits, from the sum of its absolute values. The two
@@ -52,24 +53,53 @@ int headroom(const int16_t* v, int n) {
   return headroomOf(lo, hi);
 }
 
-// Raises the 128 magnitudes of a short block to at least 1 and returns the headroom shift of lines 32..127. The
-// library's threshold and minimum/maximum over 128 and 96 values cost more in their calls than in their work,
-// so one pass of eight lanes does both.
-int raiseShortMagnitudes(int16_t* R) {
+// What one pass over a short block's magnitudes finds: the headroom shift of lines 32..127 and their exact energy.
+struct RaisedBlock {
+  int headroom;
+  int64_t energy;
+};
+
+// Raises the 128 magnitudes of a short block to at least 1 and measures lines 32..127. The library's threshold,
+// minimum/maximum and dot product over 128 and 96 values cost more in their calls than in their work, so one pass
+// of eight lanes does all three. The raised magnitudes are 1..32767, so a multiply-add of two of their squares
+// fits 31 bits.
+RaisedBlock raiseShortMagnitudes(int16_t* R) {
   using I16x8 = int16_t __attribute__((vector_size(16)));
+  using I32x4 = int32_t __attribute__((vector_size(16)));
+  using I64x2 = int64_t __attribute__((vector_size(16)));
   constexpr int kLanes = 8;
   const I16x8 one = I16x8{} + 1;
   I16x8 lo = I16x8{} + INT16_MAX, hi = I16x8{} + INT16_MIN;
+  I64x2 energy{};
   for (int k = 0; k < kShortLength; k += kLanes) {
     I16x8 v;
     std::memcpy(&v, R + k, sizeof v);
     v = v < one ? one : v;
     std::memcpy(R + k, &v, sizeof v);
-    if (k >= kFirstShortEnergyLine) lo = v < lo ? v : lo, hi = v > hi ? v : hi;
+    if (k < kFirstShortEnergyLine) continue;
+    lo = v < lo ? v : lo, hi = v > hi ? v : hi;
+    const I32x4 pairs = I32x4(_mm_madd_epi16(__m128i(v), __m128i(v))), none{};
+    energy += I64x2(__builtin_shufflevector(pairs, none, 0, 4, 1, 5)) +
+              I64x2(__builtin_shufflevector(pairs, none, 2, 6, 3, 7));
   }
   int least = INT16_MAX, largest = INT16_MIN;
   for (int j = 0; j < kLanes; ++j) least = std::min<int>(least, lo[j]), largest = std::max<int>(largest, hi[j]);
-  return headroomOf(least, largest);
+  return {headroomOf(least, largest), energy[0] + energy[1]};
+}
+
+// The library dot product's scale rule on an exact energy (not negative, below 2^40): times 2^-scale with the
+// shift count held at 31 either way, rounded half to even to the right, saturated to 32 bits.
+int32_t scaledEnergy(int64_t energy, int scale) {
+  constexpr int kLargestShift = 31;
+  if (scale >= 0) {
+    const int s = std::min(scale, kLargestShift);
+    if (s == 0) return int32_t(std::min<int64_t>(energy, INT32_MAX));
+    const int64_t rounded = (energy + ((int64_t{1} << (s - 1)) - 1) + ((energy >> s) & 1)) >> s;
+    return int32_t(std::min<int64_t>(rounded, INT32_MAX));
+  }
+  const int s = std::min(-scale, kLargestShift);
+  if (energy == 0) return 0;
+  return energy > (INT32_MAX >> s) ? INT32_MAX : int32_t(energy << s);
 }
 
 // Samples [first, first + n) of the 2048-sample span (the previous frame, then the newest) times the window,
@@ -278,6 +308,7 @@ extern "C" void aaczencAnalyzeShortBlocks(AaczencPsyChannelState* ch, AaczencPsy
                shortHannRun(), runs[parity]);
   }
   int exponents[kShortWindows];
+  int64_t energies[kShortWindows];
   int minShift = 100, maxE = -100;
   for (int w = 0; w < kShortWindows; ++w) {
     const int16_t* x = runs[w % 2] + 2 * kShortLength * (w / 2);
@@ -287,7 +318,9 @@ extern "C" void aaczencAnalyzeShortBlocks(AaczencPsyChannelState* ch, AaczencPsy
                            static_cast<uint8_t*>(c->fftWork));
     int16_t* R = ch->shortMagnitude[p][newest][w];
     zvksMagn_16sc16s_Sfs(reinterpret_cast<const Zvks16sc*>(X), R, kShortLength, 1);
-    minShift = std::min(minShift, raiseShortMagnitudes(R));
+    const RaisedBlock raised = raiseShortMagnitudes(R);
+    minShift = std::min(minShift, raised.headroom);
+    energies[w] = raised.energy;
     maxE = std::max(maxE, exponents[w]);
     if (c->psyBandFlag) {
       int16_t* phase[2] = {ch->shortCosine[p][newest][w], ch->shortSine[p][newest][w]};
@@ -297,11 +330,11 @@ extern "C" void aaczencAnalyzeShortBlocks(AaczencPsyChannelState* ch, AaczencPsy
     }
   }
   for (int w = 0; w < kShortWindows; ++w) {
-    int16_t* R = ch->shortMagnitude[p][newest][w];
-    const int16_t* high = R + kFirstShortEnergyLine;
-    zvksDotProd_16s32s_Sfs(high, high, kShortEnergyLines, &energiesOut[w], 2 * (maxE - exponents[w] - minShift) + 11);
+    energiesOut[w] = scaledEnergy(energies[w], 2 * (maxE - exponents[w] - minShift) + 11);
     // The per-band path shifts all 128 lines, so their headroom is measured over all of them: the low lines may
     // be far louder than lines 32..127.
-    if (c->psyBandFlag) shortBlockRatios(ch, c, p, w, exponents[w], headroom(R, kShortLength));
+    if (c->psyBandFlag) {
+      shortBlockRatios(ch, c, p, w, exponents[w], headroom(ch->shortMagnitude[p][newest][w], kShortLength));
+    }
   }
 }
