@@ -12,7 +12,6 @@ namespace aaczenc {
 namespace exact {
 
 using I16x4 = int16_t __attribute__((vector_size(8)));
-using I32x2 = int32_t __attribute__((vector_size(8)));
 using I32x4 = int32_t __attribute__((vector_size(16)));
 using I64x2 = int64_t __attribute__((vector_size(16)));
 using F64x2 = double __attribute__((vector_size(16)));
@@ -69,7 +68,7 @@ inline int32_t sumOfMagnitudes(const int16_t* x, int n) {
   return sum;
 }
 
-// Sum over k < n of a[k] b[k] for n up to 128, in doubles: every product is below 2^46 in magnitude and every
+// Sum over k < n of a[k] b[k] for n up to 128, in doubles: every product is at most 2^46 in magnitude and every
 // partial sum at most 2^53, where doubles hold integers exactly.
 inline int64_t exactDot(const int16_t* a, const int32_t* b, int n) {
   using namespace exact;
@@ -86,8 +85,8 @@ inline int64_t exactDot(const int16_t* a, const int32_t* b, int n) {
   return sum;
 }
 
-// Both sums over k < n of shares[k] x[k] and shares[k] y[k], for n up to 128 and x, y integers below 2^31 in
-// magnitude held as doubles: exact for the same reason as exactDot. One pass reads the shares once for both.
+// Both sums over k < n of shares[k] x[k] and shares[k] y[k], for n up to 128 and x, y 32-bit integers held as
+// doubles: exact for the same reason as exactDot. One pass reads the shares once for both.
 struct DotPair {
   int64_t x, y;
 };

@@ -1,11 +1,11 @@
 // The psychoacoustic block analyses of one channel and pass: masking thresholds and perceptual entropy of the
 // long block, high-frequency energies of the eight short blocks. Everything is block floating point: a 16-bit
 // vector v with exponent E stands for v x 2^E.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-
-#include <emmintrin.h>
 
 #include "coder.h"
 #include "exact_sums.h"
