@@ -136,6 +136,12 @@ struct Io<float, 4> {
     const __m128 lo = simd::loadF32x4(p).v, hi = simd::loadF32x4(q).v;
     return {{_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))}, {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))}};
   }
+  // Four interleaved elements of 16-bit integers as floats, which hold every 16-bit value exactly: the real parts
+  // are the low halves of the 32-bit words, the imaginary parts the high halves.
+  static L widenedInterleaved(const int16_t* p) {
+    const __m128i x = simd::loadI16x8(p).v;
+    return {{_mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(x, 16), 16))}, {_mm_cvtepi32_ps(_mm_srai_epi32(x, 16))}};
+  }
   static void storeInterleaved(float* p, L z) {
     simd::store(p, simd::F32x4{_mm_unpacklo_ps(z.re.v, z.im.v)});
     simd::store(p + 4, simd::F32x4{_mm_unpackhi_ps(z.re.v, z.im.v)});

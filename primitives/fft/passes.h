@@ -55,6 +55,12 @@ struct InterleavedSource {
   Lanes<T, W> operator()(int64_t e) const { return Io<T, W>::interleaved(base + 2 * e); }
 };
 
+// Four consecutive elements of an interleaved array of 16-bit integers from element e, widened to floats.
+struct WidenedSource {
+  const int16_t* base;
+  Lanes<float, 4> operator()(int64_t e) const { return Io<float, 4>::widenedInterleaved(base + 2 * e); }
+};
+
 // Quads of four lanes into the octet-split layout: the AVX level's pass from block length 4 to 16.
 struct QuadToOctetSink {
   float* base;

@@ -1,0 +1,99 @@
+// fused_float_path.cpp: this level's float path of the 16-bit real FFT with the conversions inside its passes.
+#include "fft32/fused_float_path.h"
+
+#include <xmmintrin.h>
+
+#include <algorithm>
+
+#include "common/memory.h"
+#include "common/mxcsr.h"
+#include "common/simd.h"
+#include "convert/factor.h"
+#include "convert/float_to_16s.h"
+#include "fft/mid_order.h"
+#include "fft/passes.h"
+#include "fft32/conversions.h"
+#include "fft32/internal.h"
+#include "fft32/levels.h"
+#include "fft32/real_split.h"
+
+namespace ZVKS_NS {
+namespace {
+
+// The real orders that the inner driver hands to the mid-order kernel.
+bool isMidOrder(int order) {
+  return order > kRealFft32f.lastComplexRowOrder && order - 1 <= kRealFft32f.midOrderToComplexOrder;
+}
+
+int largestMagnitude(const int16_t* x, int64_t n) {
+  simd::I16x8 lo = simd::splatI16x8(0), hi = lo;
+  for (int64_t i = 0; i < n; i += 8) {
+    const simd::I16x8 v = simd::loadI16x8(x + i);
+    lo = simd::min(lo, v);
+    hi = simd::max(hi, v);
+  }
+  alignas(16) int16_t l[8], h[8];
+  simd::store(l, lo);
+  simd::store(h, hi);
+  int largest = 0;
+  for (int k = 0; k < 8; ++k) largest = std::max({largest, -int{l[k]}, int{h[k]}});
+  return largest;
+}
+
+// |X[k]| is at most N max|x|; below 2^30 after the factor, the float transform's rounding cannot reach 2^31.
+bool spectrumStaysInRange(const int16_t* src, int order, int scaleFactor) {
+  constexpr int kSampleBits = 16;  // max|x| <= 2^15 < 2^16
+  const int bits = 30 + scaleFactor - order;
+  if (bits >= kSampleBits) return true;
+  if (bits < 0) return false;
+  return largestMagnitude(src, int64_t{1} << order) < (1 << bits);
+}
+
+// Four elements of the spectrum from element e, narrowed into the destination as the conversion step would.
+template <bool Scaled>
+struct NarrowingSink {
+  int16_t* dst;
+  float factor;
+  void operator()(int64_t e, const fft::Lanes<float, 4>& z) const {
+    const __m128 lo = _mm_unpacklo_ps(z.re.v, z.im.v), hi = _mm_unpackhi_ps(z.re.v, z.im.v);
+    simd::store(dst + 2 * e, simd::I16x8{narrowBlock16s<Rounding::nearestEven, Scaled>(lo, hi, factor)});
+  }
+};
+
+// The split of the h-point spectrum in w into dst, with X[0] and X[N/2] (the combination of element 0) at their
+// places of the ZvksFftFormatComplexPairs order.
+template <bool Scaled>
+void splitNarrowed(const float* w, int16_t* dst, int64_t h, const float* splitTwiddles, float factor) {
+  const float re = w[0], im = w[1];
+  realsplit::direct(w, h, splitTwiddles, NarrowingSink<Scaled>{dst, factor});
+  store<int16_t>(dst, narrowElement16s<Rounding::nearestEven, Scaled>(re + im, factor));
+  store<int16_t>(dst + 1, 0);
+  store<int16_t>(dst + 2 * h, narrowElement16s<Rounding::nearestEven, Scaled>(re - im, factor));
+  store<int16_t>(dst + 2 * h + 1, 0);
+}
+
+}  // namespace
+
+bool fusedFloatPathServes(const int16_t* src, const ZvksFftSpecReal_32f* inner, int scaleFactor) {
+  if constexpr (kLevel != Level::base) {
+    return false;
+  } else {
+    if (inner == nullptr || inner->id != zvksSpecIdFftReal_32f || !isMidOrder(inner->order)) return false;
+    if ((_mm_getcsr() & kMxcsrRoundingMask) != kMxcsrRoundNearest) return false;
+    if (scaleFactor != 0 && factorIsDegenerate(ZVKS_VARIANT(ownzvksScaleFactor_32f)(scaleFactor))) return false;
+    return spectrumStaysInRange(src, inner->order, scaleFactor);
+  }
+}
+
+void fusedFloatPath(const int16_t* src, int16_t* dst, const ZvksFftSpecReal_32f* inner, int scaleFactor, float* w) {
+  const int64_t n = int64_t{1} << inner->order, h = n / 2;
+  // The floats never lie in w before the transform, so w itself serves as the working array.
+  fft::quadPasses32<kLevel, fft::Dir::forward>(fft::WidenedSource{src}, w, w, h, inner->twiddles, inner->bitRevTable);
+  if (inner->scaleForward) ZVKS_VARIANT(ownzvksMulCInplace_32f)(inner->factor, w, static_cast<int>(n));
+  if (scaleFactor == 0)
+    splitNarrowed<false>(w, dst, h, inner->forwardSplitTwiddles, 1.0f);
+  else
+    splitNarrowed<true>(w, dst, h, inner->forwardSplitTwiddles, ZVKS_VARIANT(ownzvksScaleFactor_32f)(scaleFactor));
+}
+
+}  // namespace ZVKS_NS
