@@ -131,6 +131,15 @@ struct Io<float, 4> {
     const __m128 lo = simd::loadF32x4(p).v, hi = simd::loadF32x4(p + 4).v;
     return {{_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))}, {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))}};
   }
+  // The same four elements in lanes (1, 0, 3, 2), and in lanes (2, 3, 0, 1).
+  static L interleavedSwappedPairs(const float* p) {
+    const __m128 lo = simd::loadF32x4(p).v, hi = simd::loadF32x4(p + 4).v;
+    return {{_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(0, 2, 0, 2))}, {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(1, 3, 1, 3))}};
+  }
+  static L interleavedSwappedHalves(const float* p) {
+    const __m128 lo = simd::loadF32x4(p).v, hi = simd::loadF32x4(p + 4).v;
+    return {{_mm_shuffle_ps(hi, lo, _MM_SHUFFLE(2, 0, 2, 0))}, {_mm_shuffle_ps(hi, lo, _MM_SHUFFLE(3, 1, 3, 1))}};
+  }
   // Two pairs of neighbouring interleaved elements, (p[0], p[1]) and (q[0], q[1]), as lanes 0 to 3.
   static L twoPairs(const float* p, const float* q) {
     const __m128 lo = simd::loadF32x4(p).v, hi = simd::loadF32x4(q).v;
@@ -151,14 +160,14 @@ struct Io<float, 4> {
   static void storeRun(float* p, simd::F32x4 x) { simd::store(p, x); }
   // Rows become columns: lane j of out[k] is lane k of in[j].
   static void transpose(simd::F32x4 (&v)[4]) { _MM_TRANSPOSE4_PS(v[0].v, v[1].v, v[2].v, v[3].v); }
-  // Lanes (1, 0, 3, 2) and (3, 2, 1, 0) of z.
+  // Lanes (1, 0, 3, 2) and (2, 3, 0, 1) of z.
   static L swapPairs(L z) {
     return {{_mm_shuffle_ps(z.re.v, z.re.v, _MM_SHUFFLE(2, 3, 0, 1))},
             {_mm_shuffle_ps(z.im.v, z.im.v, _MM_SHUFFLE(2, 3, 0, 1))}};
   }
-  static L reverse(L z) {
-    return {{_mm_shuffle_ps(z.re.v, z.re.v, _MM_SHUFFLE(0, 1, 2, 3))},
-            {_mm_shuffle_ps(z.im.v, z.im.v, _MM_SHUFFLE(0, 1, 2, 3))}};
+  static L swapHalves(L z) {
+    return {{_mm_shuffle_ps(z.re.v, z.re.v, _MM_SHUFFLE(1, 0, 3, 2))},
+            {_mm_shuffle_ps(z.im.v, z.im.v, _MM_SHUFFLE(1, 0, 3, 2))}};
   }
 };
 

@@ -15,21 +15,23 @@ namespace ZVKS_NS::realsplit {
 using L4 = fft::Lanes<float, 4>;
 using Io = fft::Io<float, 4>;
 
-// Bins 4g + 1 .. 4g + 4 of a table group in natural lane order (the table holds them as 2, 1, 4, 3).
+// Bins 4g + 1 .. 4g + 4 of a table group, in the lane order in which the table holds them: 2, 1, 4, 3.
 inline L4 groupTwiddles(const float* group) {
-  return Io::swapPairs(kRealFft32f.splitPairs ? Io::interleaved(group) : Io::split(group));
+  return kRealFft32f.splitPairs ? Io::interleaved(group) : Io::split(group);
 }
 
 // One step: the front elements k .. k + 3 and their partners n - k .. n - k - 3, all read before any is written;
-// `combine` turns (a, b) into the new (Z[k], Z[n - k]). The front goes to the sink first, so that the middle
-// element, which the last step holds in both, keeps the partner's result.
+// `combine` turns (a, b) into the new (Z[k], Z[n - k]). The lanes hold k + 1, k, k + 3, k + 2, the order of the
+// table, which costs fewer exchanges than natural order; each lane's operations are the same in any order. The
+// front goes to the sink first, so that the middle element, which the last step holds in both, keeps the
+// partner's result.
 template <typename Sink, typename Combine>
 void step(const float* z, int64_t n, int64_t k, Sink sink, Combine combine) {
-  const L4 a = Io::interleaved(z + 2 * k), b = Io::reverse(Io::interleaved(z + 2 * (n - k - 3)));
+  const L4 a = Io::interleavedSwappedPairs(z + 2 * k), b = Io::interleavedSwappedHalves(z + 2 * (n - k - 3));
   L4 newFront, newBack;
   combine(a, b, newFront, newBack);
-  sink(k, newFront);
-  sink(n - k - 3, Io::reverse(newBack));
+  sink(k, Io::swapPairs(newFront));
+  sink(n - k - 3, Io::swapHalves(newBack));
 }
 
 template <typename Sink>
