@@ -122,6 +122,8 @@ struct Io<float, 4> {
   using L = Lanes<float, 4>;
   // A quad of the quad-split layout: four real parts, then four imaginary parts.
   static L split(const float* p) { return {simd::loadF32x4(p), simd::loadF32x4(p + 4)}; }
+  // The same from a 16-byte aligned address, which lets the compiler fold the loads into the arithmetic.
+  static L splitAligned(const float* p) { return {{_mm_load_ps(p)}, {_mm_load_ps(p + 4)}}; }
   static void storeSplit(float* p, L z) {
     simd::store(p, z.re);
     simd::store(p + 4, z.im);
