@@ -147,29 +147,31 @@ struct Io<float, 4> {
     const __m128 lo = simd::loadF32x4(p).v, hi = simd::loadF32x4(q).v;
     return {{_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))}, {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))}};
   }
-  // Four interleaved elements of 16-bit integers as floats, which hold every 16-bit value exactly: the real parts
-  // are the low halves of the 32-bit words, the imaginary parts the high halves.
+  // Four interleaved elements of 16-bit integers as floats, which hold every 16-bit value exactly. Each part is
+  // taken out of its element by a multiply-add with (1, 0) or (0, 1), exact and on a port the shuffles leave free.
   static L widenedInterleaved(const int16_t* p) {
     const __m128i x = simd::loadI16x8(p).v;
-    return {{_mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(x, 16), 16))}, {_mm_cvtepi32_ps(_mm_srai_epi32(x, 16))}};
+    return {{_mm_cvtepi32_ps(_mm_madd_epi16(x, _mm_set1_epi32(1)))},
+            {_mm_cvtepi32_ps(_mm_madd_epi16(x, _mm_set1_epi32(1 << 16)))}};
   }
   static void storeInterleaved(float* p, L z) {
     simd::store(p, simd::F32x4{_mm_unpacklo_ps(z.re.v, z.im.v)});
     simd::store(p + 4, simd::F32x4{_mm_unpackhi_ps(z.re.v, z.im.v)});
+  }
+  // Lanes (2, 3, 0, 1) of z, interleaved.
+  static void storeInterleavedSwappedHalves(float* p, L z) {
+    simd::store(p, simd::F32x4{_mm_unpackhi_ps(z.re.v, z.im.v)});
+    simd::store(p + 4, simd::F32x4{_mm_unpacklo_ps(z.re.v, z.im.v)});
   }
   static simd::F32x4 splat(float x) { return simd::splatF32x4(x); }
   static simd::F32x4 run(const float* p) { return simd::loadF32x4(p); }
   static void storeRun(float* p, simd::F32x4 x) { simd::store(p, x); }
   // Rows become columns: lane j of out[k] is lane k of in[j].
   static void transpose(simd::F32x4 (&v)[4]) { _MM_TRANSPOSE4_PS(v[0].v, v[1].v, v[2].v, v[3].v); }
-  // Lanes (1, 0, 3, 2) and (2, 3, 0, 1) of z.
+  // Lanes (1, 0, 3, 2) of z.
   static L swapPairs(L z) {
     return {{_mm_shuffle_ps(z.re.v, z.re.v, _MM_SHUFFLE(2, 3, 0, 1))},
             {_mm_shuffle_ps(z.im.v, z.im.v, _MM_SHUFFLE(2, 3, 0, 1))}};
-  }
-  static L swapHalves(L z) {
-    return {{_mm_shuffle_ps(z.re.v, z.re.v, _MM_SHUFFLE(1, 0, 3, 2))},
-            {_mm_shuffle_ps(z.im.v, z.im.v, _MM_SHUFFLE(1, 0, 3, 2))}};
   }
 };
 

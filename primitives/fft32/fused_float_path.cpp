@@ -11,7 +11,6 @@
 #include "convert/factor.h"
 #include "convert/float_to_16s.h"
 #include "fft/mid_order.h"
-#include "fft/passes.h"
 #include "fft32/conversions.h"
 #include "fft32/internal.h"
 #include "fft32/levels.h"
@@ -49,15 +48,21 @@ bool spectrumStaysInRange(const int16_t* src, int order, int scaleFactor) {
   return largestMagnitude(src, int64_t{1} << order) < (1 << bits);
 }
 
-// Four elements of the spectrum from element e, narrowed into the destination as the conversion step would.
+// The results of a split step, narrowed into the destination as the conversion step would narrow them.
 template <bool Scaled>
-struct NarrowingSink {
+struct NarrowingStepSink {
   int16_t* dst;
   float factor;
-  void operator()(int64_t e, const fft::Lanes<float, 4>& z) const {
-    const __m128 lo = _mm_unpacklo_ps(z.re.v, z.im.v), hi = _mm_unpackhi_ps(z.re.v, z.im.v);
-    simd::store(dst + 2 * e, simd::I16x8{narrowBlock16s<Rounding::nearestEven, Scaled>(lo, hi, factor)});
+  // Elements k + 1, k, k + 3, k + 2: narrowed in that order, then the 32-bit pairs exchanged.
+  void front(int64_t k, const realsplit::L4& v) const {
+    const __m128i packed = narrow(_mm_unpacklo_ps(v.re.v, v.im.v), _mm_unpackhi_ps(v.re.v, v.im.v));
+    simd::store(dst + 2 * k, simd::I16x8{_mm_shuffle_epi32(packed, _MM_SHUFFLE(2, 3, 0, 1))});
   }
+  // Elements e + 2, e + 3, e, e + 1.
+  void back(int64_t e, const realsplit::L4& v) const {
+    simd::store(dst + 2 * e, simd::I16x8{narrow(_mm_unpackhi_ps(v.re.v, v.im.v), _mm_unpacklo_ps(v.re.v, v.im.v))});
+  }
+  __m128i narrow(__m128 lo, __m128 hi) const { return narrowBlock16s<Rounding::nearestEven, Scaled>(lo, hi, factor); }
 };
 
 // The split of the h-point spectrum in w into dst, with X[0] and X[N/2] (the combination of element 0) at their
@@ -65,7 +70,7 @@ struct NarrowingSink {
 template <bool Scaled>
 void splitNarrowed(const float* w, int16_t* dst, int64_t h, const float* splitTwiddles, float factor) {
   const float re = w[0], im = w[1];
-  realsplit::direct(w, h, splitTwiddles, NarrowingSink<Scaled>{dst, factor});
+  realsplit::direct(w, h, splitTwiddles, NarrowingStepSink<Scaled>{dst, factor});
   store<int16_t>(dst, narrowElement16s<Rounding::nearestEven, Scaled>(re + im, factor));
   store<int16_t>(dst + 1, 0);
   store<int16_t>(dst + 2 * h, narrowElement16s<Rounding::nearestEven, Scaled>(re - im, factor));

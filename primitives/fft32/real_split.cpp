@@ -3,7 +3,6 @@
 
 #include "common/checks.h"
 #include "core/zero_copy_fill.h"
-#include "fft/passes.h"
 #include "fft32/internal.h"
 #include "fft32/levels.h"
 #include "fft32/real_split.h"
@@ -11,7 +10,7 @@
 using namespace ZVKS_NS;
 
 extern "C" void ZVKS_VARIANT(ownzvksFftFwdRealSplit_32f)(float* data, int n, int /*flag*/, const float* twiddles) {
-  const fft::InterleavedSink<float, 4> back{data};
+  const realsplit::InterleavedStepSink back{data};
   if (realsplit::isTwoLevel(n))
     realsplit::twoLevel(data, n, twiddles, back);
   else

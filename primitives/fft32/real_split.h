@@ -1,8 +1,7 @@
 // real_split.h: the forward real split step of this level, handing each step's results to a sink.
 //
-// The step turns the n-point complex spectrum Z of the packed real input into X[1 .. n - 1] of the real spectrum.
-// The sink takes four elements from element e in natural order, as the engine's sinks do: back into the array
-// (the named split step), or anywhere else that a caller wants the spectrum.
+// The step turns the n-point complex spectrum Z of the packed real input into X[1 .. n - 1] of the real spectrum:
+// back into the array (the named split step), or anywhere else that a caller wants the spectrum.
 #pragma once
 
 #include <cstdint>
@@ -15,23 +14,32 @@ namespace ZVKS_NS::realsplit {
 using L4 = fft::Lanes<float, 4>;
 using Io = fft::Io<float, 4>;
 
-// Bins 4g + 1 .. 4g + 4 of a table group, in the lane order in which the table holds them: 2, 1, 4, 3.
+// Bins 4g + 1 .. 4g + 4 of a table group (32-byte aligned), in the lane order in which the table holds them:
+// 2, 1, 4, 3.
 inline L4 groupTwiddles(const float* group) {
-  return kRealFft32f.splitPairs ? Io::interleaved(group) : Io::split(group);
+  return kRealFft32f.splitPairs ? Io::interleaved(group) : Io::splitAligned(group);
 }
 
+// A step's lanes hold the front elements k + 1, k, k + 3, k + 2, the order of the table, and their partners
+// n - k - 1, n - k, n - k - 3, n - k - 2, which from e = n - k - 3 are the elements e + 2, e + 3, e, e + 1. A
+// sink takes them in these orders: front(k, z) and back(e, z).
+struct InterleavedStepSink {
+  float* z;
+  void front(int64_t k, const L4& v) const { Io::storeInterleaved(z + 2 * k, Io::swapPairs(v)); }
+  void back(int64_t e, const L4& v) const { Io::storeInterleavedSwappedHalves(z + 2 * e, v); }
+};
+
 // One step: the front elements k .. k + 3 and their partners n - k .. n - k - 3, all read before any is written;
-// `combine` turns (a, b) into the new (Z[k], Z[n - k]). The lanes hold k + 1, k, k + 3, k + 2, the order of the
-// table, which costs fewer exchanges than natural order; each lane's operations are the same in any order. The
-// front goes to the sink first, so that the middle element, which the last step holds in both, keeps the
-// partner's result.
+// `combine` turns (a, b) into the new (Z[k], Z[n - k]). Lanes in the table's order cost fewer exchanges than
+// natural order, and each lane's operations are the same in any order. The front goes to the sink first, so that
+// the middle element, which the last step holds in both, keeps the partner's result.
 template <typename Sink, typename Combine>
 void step(const float* z, int64_t n, int64_t k, Sink sink, Combine combine) {
   const L4 a = Io::interleavedSwappedPairs(z + 2 * k), b = Io::interleavedSwappedHalves(z + 2 * (n - k - 3));
   L4 newFront, newBack;
   combine(a, b, newFront, newBack);
-  sink(k, Io::swapPairs(newFront));
-  sink(n - k - 3, Io::swapHalves(newBack));
+  sink.front(k, newFront);
+  sink.back(n - k - 3, newBack);
 }
 
 template <typename Sink>
