@@ -79,26 +79,28 @@ void splitNarrowed(const float* w, int16_t* dst, int64_t h, const float* splitTw
 
 }  // namespace
 
-bool fusedFloatPathServes(const int16_t* src, const ZvksFftSpecReal_32f* inner, int scaleFactor) {
+std::optional<float> fusedNarrowingFactor(const int16_t* src, const ZvksFftSpecReal_32f* inner, int scaleFactor) {
   if constexpr (kLevel != Level::base) {
-    return false;
+    return std::nullopt;
   } else {
-    if (inner == nullptr || inner->id != zvksSpecIdFftReal_32f || !isMidOrder(inner->order)) return false;
-    if ((_mm_getcsr() & kMxcsrRoundingMask) != kMxcsrRoundNearest) return false;
-    if (scaleFactor != 0 && factorIsDegenerate(ZVKS_VARIANT(ownzvksScaleFactor_32f)(scaleFactor))) return false;
-    return spectrumStaysInRange(src, inner->order, scaleFactor);
+    if (inner == nullptr || inner->id != zvksSpecIdFftReal_32f || !isMidOrder(inner->order)) return std::nullopt;
+    if ((_mm_getcsr() & kMxcsrRoundingMask) != kMxcsrRoundNearest) return std::nullopt;
+    const float factor = scaleFactor == 0 ? 1.0f : ZVKS_VARIANT(ownzvksScaleFactor_32f)(scaleFactor);
+    if (factorIsDegenerate(factor) || !spectrumStaysInRange(src, inner->order, scaleFactor)) return std::nullopt;
+    return factor;
   }
 }
 
-void fusedFloatPath(const int16_t* src, int16_t* dst, const ZvksFftSpecReal_32f* inner, int scaleFactor, float* w) {
+void fusedFloatPath(const int16_t* src, int16_t* dst, const ZvksFftSpecReal_32f* inner, int scaleFactor, float factor,
+                    float* w) {
   const int64_t n = int64_t{1} << inner->order, h = n / 2;
   // The floats never lie in w before the transform, so w itself serves as the working array.
   fft::quadPasses32<kLevel, fft::Dir::forward>(fft::WidenedSource{src}, w, w, h, inner->twiddles, inner->bitRevTable);
   if (inner->scaleForward) ZVKS_VARIANT(ownzvksMulCInplace_32f)(inner->factor, w, static_cast<int>(n));
   if (scaleFactor == 0)
-    splitNarrowed<false>(w, dst, h, inner->forwardSplitTwiddles, 1.0f);
+    splitNarrowed<false>(w, dst, h, inner->forwardSplitTwiddles, factor);
   else
-    splitNarrowed<true>(w, dst, h, inner->forwardSplitTwiddles, ZVKS_VARIANT(ownzvksScaleFactor_32f)(scaleFactor));
+    splitNarrowed<true>(w, dst, h, inner->forwardSplitTwiddles, factor);
 }
 
 }  // namespace ZVKS_NS

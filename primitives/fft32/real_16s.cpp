@@ -175,8 +175,8 @@ extern "C" ZvksStatus ZVKS_VARIANT(zvksFftFwdReal_16s_Sfs)(const int16_t* src, i
   }
   const int64_t n = int64_t{1} << spec->order;
   float* w = work.as<float>();
-  if (fusedFloatPathServes(src, spec->innerSpec, scaleFactor)) {
-    fusedFloatPath(src, dst, spec->innerSpec, scaleFactor, w);
+  if (const std::optional<float> factor = fusedNarrowingFactor(src, spec->innerSpec, scaleFactor)) {
+    fusedFloatPath(src, dst, spec->innerSpec, scaleFactor, *factor, w);
     return zvksStsOk;
   }
   ZVKS_VARIANT(ownzvksFftConvert_16s32f)(src, w, static_cast<int>(n));
