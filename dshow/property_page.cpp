@@ -34,10 +34,12 @@ STDMETHODIMP CBasePropertyPage::SetPageSite(IPropertyPageSite* site) {
 INT_PTR CALLBACK CBasePropertyPage::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   CBasePropertyPage* page;
   if (message == WM_INITDIALOG) {
-    page = reinterpret_cast<CBasePropertyPage*>(lParam);
+    // The dialog's creation parameter and its user word carry the page: the window API passes pointers as integers.
+    page = reinterpret_cast<CBasePropertyPage*>(lParam);  // NOLINT(performance-no-int-to-ptr)
     SetWindowLongPtrW(window, DWLP_USER, lParam);
     page->dialog_ = window;
   } else {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     page = reinterpret_cast<CBasePropertyPage*>(GetWindowLongPtrW(window, DWLP_USER));
   }
   if (!page) return FALSE;

@@ -38,16 +38,15 @@ extern "C" void aaczencCrcInit(uint32_t* crc) { *crc = kPreset; }
 
 extern "C" void aaczencCrcUpdate(const uint32_t* word, int32_t freeBits, int32_t bits, uint32_t* crc) {
   uint32_t reg = *crc;
-  if (freeBits == 0) {
-    ++word;
-  } else if (freeBits != 32 && bits > 0) {
-    // The head of the range lies inside this word, from bit freeBits - 1 downward.
-    const uint32_t value = loadBigEndian(word);
-    const int32_t n = bits < freeBits ? bits : freeBits;
-    for (int32_t i = 0; i < n; ++i) reg = bitStep(reg, value >> (freeBits - 1 - i));
-    bits -= n;
-    ++word;
-  } else if (freeBits != 32) {
+  // Unless the current word is untouched (32 free bits), the range starts inside it, from bit freeBits - 1
+  // downward, and goes on in the next word.
+  if (freeBits != 32) {
+    if (freeBits != 0 && bits > 0) {
+      const uint32_t value = loadBigEndian(word);
+      const int32_t n = bits < freeBits ? bits : freeBits;
+      for (int32_t i = 0; i < n; ++i) reg = bitStep(reg, value >> (freeBits - 1 - i));
+      bits -= n;
+    }
     ++word;
   }
   for (; bits >= 32; bits -= 32, ++word) {

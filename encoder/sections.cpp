@@ -98,11 +98,19 @@ bool isSilent(const int16_t* values, int32_t start, int32_t width) {
   return true;
 }
 
-// The bit table of one group: each band's row from the memo where the band's values are those the memo counted,
-// by the silent unit where they are all zero, else counted.
+// Values whose bits were counted before: those of the memo's pass and, for the prediction residual, the spectrum
+// of this pass with its bit table (the two agree in every band that the prediction leaves as it was).
+struct CountedBefore {
+  AaczencSectionMemo::Side* memo;
+  const int16_t* twinValues;  // or null
+  const int32_t* twinBits;    // the twin's bit table of this group
+};
+
+// The bit table of one group: each band's row from the twin or the memo where the band's values are those they
+// counted, by the silent unit where they are all zero, else counted.
 void countGroupBits(const AaczencChannelStream* channel, const int16_t* magnitudes, const int16_t* values,
-                    const int32_t* offsets, int firstBand, int32_t* bits, AaczencSectionMemo::Side* memo,
-                    SilentUnit& silent) {
+                    const int32_t* offsets, int firstBand, int32_t* bits, CountedBefore before, SilentUnit& silent) {
+  AaczencSectionMemo::Side* memo = before.memo;
   for (int b = 0; b < channel->maxSfb; ++b) {
     const int32_t start = offsets[b], width = offsets[b + 1] - start;
     int32_t* cost = bits + b * kBooks;
@@ -112,7 +120,9 @@ void countGroupBits(const AaczencChannelStream* channel, const int16_t* magnitud
       std::copy_n(remembered, kBooks, cost);
       continue;
     }
-    if (width % kZeroUnit == 0 && isSilent(values, start, width)) {
+    if (before.twinValues && std::memcmp(before.twinValues + start, values + start, bytes) == 0) {
+      std::copy_n(before.twinBits + b * kBooks, kBooks, cost);
+    } else if (width % kZeroUnit == 0 && isSilent(values, start, width)) {
       if (!silent.counted) {
         static constexpr int16_t kSilence[kZeroUnit] = {};
         countBand(channel, kSilence, kSilence, 0, kZeroUnit, silent.cost);
@@ -131,7 +141,7 @@ void countGroupBits(const AaczencChannelStream* channel, const int16_t* magnitud
 extern "C" void aaczencCountBandBits(const AaczencChannelStream* channel, const int16_t* magnitudes,
                                      const int16_t* values, const int32_t* offsets, int32_t* bits) {
   SilentUnit silent;
-  countGroupBits(channel, magnitudes, values, offsets, 0, bits, nullptr, silent);
+  countGroupBits(channel, magnitudes, values, offsets, 0, bits, {}, silent);
 }
 
 namespace {
@@ -217,7 +227,8 @@ int aaczenc::buildSections(AaczencChannelStream* channel, const int16_t* magnitu
     const int32_t* offsets = channel->bandOffsets + g * bands;
     uint16_t* books = channel->bandCodebook + g * bands;
     int32_t plain[kMaxLongBands * kBooks], predecessors[kMaxLongBands * kBooks];
-    countGroupBits(channel, magnitudes, values, offsets, g * bands, plain, memo ? &memo->spectrum : nullptr, silent);
+    countGroupBits(channel, magnitudes, values, offsets, g * bands, plain,
+                   {memo ? &memo->spectrum : nullptr, nullptr, nullptr}, silent);
     if (!ltpMode) {
       aaczencSelectSections(plain, predecessors, bands, L);
       total += walkBack(plain, predecessors, bands, books) + L + 4;
@@ -226,7 +237,7 @@ int aaczenc::buildSections(AaczencChannelStream* channel, const int16_t* magnitu
     int32_t mixed[kMaxLongBands * kBooks];
     uint8_t mark[kMaxLongBands * kBooks];
     countGroupBits(channel, residualMagnitudes, residualValues, offsets, g * bands, mixed,
-                   memo ? &memo->residual : nullptr, silent);
+                   {memo ? &memo->residual : nullptr, values, plain}, silent);
     for (int i = 0; i < bands * kBooks; ++i) {
       mark[i] = mixed[i] < plain[i] ? 1 : 0;  // ties keep the spectrum
       mixed[i] = std::min(mixed[i], plain[i]);

@@ -42,7 +42,7 @@ extern "C" void aaczencWriteSpectralData(AaczencChannelStream* stream, AaczencBi
 
   // Back to the writer, at the position the encoders left.
   const uintptr_t address = reinterpret_cast<uintptr_t>(byte);
-  writer->currentWord = reinterpret_cast<uint32_t*>(address & ~uintptr_t{3});
+  writer->currentWord = reinterpret_cast<uint32_t*>(byte - (address & 3u));
   writer->freeBits = 32 - (8 * int32_t(address & 3u) + bitOffset);
   writer->cacheWord = loadBigEndian(writer->currentWord) & ~lowBits(writer->freeBits);
 }

@@ -214,8 +214,8 @@ static_assert(sizeof(AaczencPsyChannelState) <= kChannelAreaStride, "a channel a
 
 // The fixed part begins at the first 32-byte boundary of the caller's block.
 inline AaczencState* fixedPart(AaczencState* block) {
-  const uintptr_t a = (reinterpret_cast<uintptr_t>(block) + 31u) & ~uintptr_t{31};
-  return reinterpret_cast<AaczencState*>(a);
+  const uintptr_t step = (0 - reinterpret_cast<uintptr_t>(block)) & uintptr_t{31};
+  return reinterpret_cast<AaczencState*>(reinterpret_cast<uint8_t*>(block) + step);
 }
 inline const AaczencState* fixedPart(const AaczencState* block) { return fixedPart(const_cast<AaczencState*>(block)); }
 

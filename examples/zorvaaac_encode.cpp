@@ -206,88 +206,108 @@ class SampleWriter final : public ISampleGrabberCB {
   long long bytes_ = 0;
 };
 
-int Encode(const Options& options) {
-  const std::wstring partial = options.output + L".part";
+// The graph source -> WAVE parser -> encoder -> sample grabber -> null renderer, the encoder set up by the options.
+struct EncodingGraph {
   ComPtr<IGraphBuilder> graph;
-  HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph.put_void());
+  ComPtr<IBaseFilter> source, parser, encoder, grabber, renderer;
+};
+
+// Builds and connects the graph; says why and returns false when it cannot.
+bool BuildGraph(const Options& options, EncodingGraph* g) {
+  HRESULT hr =
+      CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, g->graph.put_void());
   if (FAILED(hr)) {
     Fail("cannot create a filter graph (0x%08lx)", hr);
-    return 1;
+    return false;
   }
-  ComPtr<IBaseFilter> source, parser, encoder, grabber, renderer;
-  hr = graph->AddSourceFilter(options.input.c_str(), L"source", source.put());
+  hr = g->graph->AddSourceFilter(options.input.c_str(), L"source", g->source.put());
   if (FAILED(hr)) {
     Fail("cannot read %ls (0x%08lx)", options.input.c_str(), hr);
-    return 1;
+    return false;
   }
-  hr = CoCreateInstance(CLSID_ZorvaAAC, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, encoder.put_void());
+  hr = CoCreateInstance(CLSID_ZorvaAAC, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, g->encoder.put_void());
   if (FAILED(hr)) {
     Fail("the Zorva AAC encoder is not registered (0x%08lx): run regsvr32 ZorvaAAC.dll", hr);
-    return 1;
+    return false;
   }
   ComPtr<IZorvaAACConfig> config;
-  encoder->QueryInterface(IID_IZorvaAACConfig, config.put_void());
+  g->encoder->QueryInterface(IID_IZorvaAACConfig, config.put_void());
   config->SetHdrFormat(options.header);
   config->SetStereo(options.stereo);
   config->SetProfile(options.profile);
   config->SetMaxBitrate(options.bitrate);
 
-  CoCreateInstance(kWaveParser, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, parser.put_void());
-  CoCreateInstance(kSampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, grabber.put_void());
-  CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, renderer.put_void());
-  if (!parser.get() || !grabber.get() || !renderer.get()) {
+  CoCreateInstance(kWaveParser, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, g->parser.put_void());
+  CoCreateInstance(kSampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, g->grabber.put_void());
+  CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, g->renderer.put_void());
+  if (!g->parser.get() || !g->grabber.get() || !g->renderer.get()) {
     Fail("the platform's WAVE parser, sample grabber or null renderer is missing");
-    return 1;
+    return false;
   }
-  graph->AddFilter(parser.get(), L"parser");
-  graph->AddFilter(encoder.get(), L"encoder");
-  graph->AddFilter(grabber.get(), L"grabber");
-  graph->AddFilter(renderer.get(), L"renderer");
-  if (FAILED(hr = Connect(graph.get(), source.get(), parser.get()))) {
+  g->graph->AddFilter(g->parser.get(), L"parser");
+  g->graph->AddFilter(g->encoder.get(), L"encoder");
+  g->graph->AddFilter(g->grabber.get(), L"grabber");
+  g->graph->AddFilter(g->renderer.get(), L"renderer");
+  if (FAILED(hr = Connect(g->graph.get(), g->source.get(), g->parser.get()))) {
     Fail("%ls is not a WAV file the platform can parse (0x%08lx)", options.input.c_str(), hr);
-    return 1;
+    return false;
   }
-  if (FAILED(hr = Connect(graph.get(), parser.get(), encoder.get()))) {
+  if (FAILED(hr = Connect(g->graph.get(), g->parser.get(), g->encoder.get()))) {
     Fail("the encoder refuses the audio of %ls (0x%08lx)", options.input.c_str(), hr);
-    return 1;
+    return false;
   }
-  if (FAILED(hr = Connect(graph.get(), encoder.get(), grabber.get())) ||
-      FAILED(hr = Connect(graph.get(), grabber.get(), renderer.get()))) {
+  if (FAILED(hr = Connect(g->graph.get(), g->encoder.get(), g->grabber.get())) ||
+      FAILED(hr = Connect(g->graph.get(), g->grabber.get(), g->renderer.get()))) {
     Fail("cannot connect the encoder's output (0x%08lx)", hr);
-    return 1;
+    return false;
   }
+  return true;
+}
 
+// Runs the graph to the end of the stream, each encoded sample handed to `writer`; *code is the graph's last event.
+HRESULT RunGraph(EncodingGraph& g, SampleWriter* writer, long* code) {
+  ComPtr<ISampleGrabber> grab;
+  g.grabber->QueryInterface(IID_ISampleGrabber, grab.put_void());
+  grab->SetBufferSamples(FALSE);
+  grab->SetOneShot(FALSE);
+  grab->SetCallback(writer, 0);
+
+  // As fast as the encoder goes: no clock paces the renderer.
+  ComPtr<IMediaFilter> timing;
+  g.graph->QueryInterface(IID_IMediaFilter, timing.put_void());
+  timing->SetSyncSource(nullptr);
+
+  ComPtr<IMediaControl> control;
+  ComPtr<IMediaEvent> events;
+  g.graph->QueryInterface(IID_IMediaControl, control.put_void());
+  g.graph->QueryInterface(IID_IMediaEvent, events.put_void());
+  HRESULT hr = control->Run();
+  // The change of state completes asynchronously; a filter that cannot start shows here.
+  OAFilterState state = State_Stopped;
+  if (SUCCEEDED(hr)) hr = control->GetState(kCompletionTimeoutMs, &state);
+  if (SUCCEEDED(hr)) hr = events->WaitForCompletion(kCompletionTimeoutMs, code);
+  control->Stop();
+  // A graph whose start failed can leave filters paused, which it then cannot release: stop each one.
+  for (IBaseFilter* filter : {g.source.get(), g.parser.get(), g.encoder.get(), g.grabber.get(), g.renderer.get()}) {
+    filter->Stop();
+  }
+  grab->SetCallback(nullptr, 0);
+  return hr;
+}
+
+// Encodes into "<output>.part" and renames it to the output only once the whole stream is written.
+int Encode(const Options& options) {
+  EncodingGraph graph;
+  if (!BuildGraph(options, &graph)) return 1;
+  const std::wstring partial = options.output + L".part";
   FILE* file = _wfopen(partial.c_str(), L"wb");
   if (!file) {
     Fail("cannot write %ls", partial.c_str());
     return 1;
   }
   SampleWriter writer(file);
-  ComPtr<ISampleGrabber> grab;
-  grabber->QueryInterface(IID_ISampleGrabber, grab.put_void());
-  grab->SetBufferSamples(FALSE);
-  grab->SetOneShot(FALSE);
-  grab->SetCallback(&writer, 0);
-
-  // As fast as the encoder goes: no clock paces the renderer.
-  ComPtr<IMediaFilter> timing;
-  graph->QueryInterface(IID_IMediaFilter, timing.put_void());
-  timing->SetSyncSource(nullptr);
-
-  ComPtr<IMediaControl> control;
-  ComPtr<IMediaEvent> events;
-  graph->QueryInterface(IID_IMediaControl, control.put_void());
-  graph->QueryInterface(IID_IMediaEvent, events.put_void());
-  hr = control->Run();
-  // The change of state completes asynchronously; a filter that cannot start shows here.
-  OAFilterState state = State_Stopped;
-  if (SUCCEEDED(hr)) hr = control->GetState(kCompletionTimeoutMs, &state);
   long code = 0;
-  if (SUCCEEDED(hr)) hr = events->WaitForCompletion(kCompletionTimeoutMs, &code);
-  control->Stop();
-  // A graph whose start failed can leave filters paused, which it then cannot release: stop each one.
-  for (IBaseFilter* filter : {source.get(), parser.get(), encoder.get(), grabber.get(), renderer.get()}) filter->Stop();
-  grab->SetCallback(nullptr, 0);
+  const HRESULT hr = RunGraph(graph, &writer, &code);
   std::fclose(file);
 
   if (FAILED(hr) || code != EC_COMPLETE || writer.failed()) {

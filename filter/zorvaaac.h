@@ -105,6 +105,16 @@ class CZorvaAAC : public CTransformFilter, public ISpecifyPropertyPages, public 
   // Encodes and delivers one frame of exactly kFrameLength samples per channel.
   HRESULT DeliverFrame(IMediaSample* frame);
   HRESULT DeliverSilentFrames(int count);
+  // The two ADTS headers of a frame, kept from the header's first writing to its sealing.
+  struct AdtsHeader {
+    AaczencAdtsFixedHeader fixed;
+    AaczencAdtsVariableHeader variable;
+  };
+  // Writes the frame's stream header at `output`: ADTS with room for its CRC, or ADIF in front of the first frame
+  // only, nothing for raw frames; *bytes is its length.
+  HRESULT WriteHeader(int32_t header, BYTE* output, AdtsHeader* adts, uint32_t* bytes);
+  // Rewrites the ADTS header with the frame's length and the CRC over the header and the channels' protected bits.
+  void SealAdtsFrame(AdtsHeader* adts, BYTE* output, uint32_t headerBytes, uint32_t payloadBytes);
 
   CStats* stats_ = nullptr;
   uint32_t statsEnabled_ = 0;

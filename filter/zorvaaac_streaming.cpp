@@ -25,6 +25,18 @@ int64_t PerformanceCounter() {
 
 uint32_t WriterBytes(const AaczencBitWriter& writer) { return aaczencBitCount(&writer) / 8; }
 
+// The input's media and stream times carried to the output; a start without a stop stays one.
+void CopySampleTimes(IMediaSample* in, IMediaSample* out) {
+  LONGLONG mediaStart = 0;
+  LONGLONG mediaStop = 0;
+  if (in->GetMediaTime(&mediaStart, &mediaStop) == S_OK) out->SetMediaTime(&mediaStart, &mediaStop);
+  REFERENCE_TIME timeStart = 0;
+  REFERENCE_TIME timeStop = 0;
+  const HRESULT timed = in->GetTime(&timeStart, &timeStop);
+  if (timed == S_OK) out->SetTime(&timeStart, &timeStop);
+  if (timed == VFW_S_NO_STOP_TIME) out->SetTime(&timeStart, nullptr);
+}
+
 }  // namespace
 
 void CZorvaAAC::StartStatsIfEnabled(int logLine) {
@@ -169,6 +181,60 @@ HRESULT CZorvaAAC::EndFlush() {
   return CTransformFilter::EndFlush();
 }
 
+HRESULT CZorvaAAC::WriteHeader(int32_t header, BYTE* output, AdtsHeader* adts, uint32_t* bytes) {
+  AaczencBitWriter writer;
+  aaczencInitBitWriter(&writer, output);
+  if (header == ZorvaHeaderAdts) {
+    int32_t rateIndex = 0;
+    aaczencGetSampleRateIndex(&rateIndex, state_);
+    adts->fixed.id = static_cast<uint32_t>(LoadSetting(settings_.AdtsId));
+    adts->fixed.layer = 0;
+    adts->fixed.protectionAbsent = 0;
+    adts->fixed.profile = static_cast<uint32_t>(LoadSetting(settings_.AdtsProfile));
+    adts->fixed.samplingFrequencyIndex = static_cast<uint32_t>(rateIndex);
+    adts->fixed.channelConfiguration = static_cast<uint32_t>(streamChannels_);
+    adts->variable.adtsBufferFullness = kAdtsBufferFullnessVbr;
+    aaczencWriteAdtsHeader(&adts->fixed, &adts->variable, &writer);
+    aaczencPutBits(&writer, 0, kCrcBits);
+  } else if (header == ZorvaHeaderAdif) {
+    uint32_t frames = 0;
+    aaczencGetFrameCount(&frames, state_);
+    if (frames == 0) {
+      auto* adif = new (std::nothrow) AaczencAdifHeader{};
+      if (!adif) return E_OUTOFMEMORY;
+      adif->adifId = kAdifId;
+      adif->bitstreamType = 1;
+      adif->bitrate = static_cast<uint32_t>(LoadSetting(settings_.MaxBitrate));
+      adif->numProgramConfigElements = 0;
+      aaczencGetProgramConfig(&adif->programConfig[0], 0, state_);
+      aaczencWriteAdifHeader(adif, &writer);
+      delete adif;
+    }
+  }
+  aaczencFlushBits(&writer);
+  aaczencByteAlign(&writer);
+  *bytes = WriterBytes(writer);
+  return S_OK;
+}
+
+void CZorvaAAC::SealAdtsFrame(AdtsHeader* adts, BYTE* output, uint32_t headerBytes, uint32_t payloadBytes) {
+  adts->variable.aacFrameLength = payloadBytes + headerBytes;
+  AaczencBitWriter writer;
+  aaczencInitBitWriter(&writer, output);
+  aaczencWriteAdtsHeader(&adts->fixed, &adts->variable, &writer);
+  uint32_t crc = 0;
+  aaczencCrcInit(&crc);
+  const AaczencCrcRange* ranges = nullptr;
+  aaczencGetCrcRanges(&ranges, state_);
+  aaczencCrcUpdate(writer.startWord, writer.startFreeBits, static_cast<int32_t>(headerBytes * 8 - kCrcBits), &crc);
+  for (int32_t channel = 0; channel < streamChannels_ && ranges; ++channel) {
+    aaczencCrcUpdate(ranges[channel].word, ranges[channel].freeBits, ranges[channel].bits, &crc);
+    aaczencCrcUpdateZeros(ranges[channel].zeroBits, &crc);
+  }
+  aaczencPutBits(&writer, crc, kCrcBits);
+  aaczencFlushBits(&writer);
+}
+
 HRESULT CZorvaAAC::Transform(IMediaSample* in, IMediaSample* out) {
   if (!in || !out) return E_POINTER;
   if (!state_) {
@@ -201,73 +267,19 @@ HRESULT CZorvaAAC::Transform(IMediaSample* in, IMediaSample* out) {
     return hr;
   }
 
-  int32_t rateIndex = 0;
-  aaczencGetSampleRateIndex(&rateIndex, state_);
   // One reading of the header format serves the whole frame.
   const int32_t header = LoadSetting(settings_.HdrFormat);
-  AaczencBitWriter writer;
-  aaczencInitBitWriter(&writer, output);
-  AaczencAdtsFixedHeader fixed{};
-  AaczencAdtsVariableHeader variable{};
-  if (header == ZorvaHeaderAdts) {
-    fixed.id = static_cast<uint32_t>(LoadSetting(settings_.AdtsId));
-    fixed.layer = 0;
-    fixed.protectionAbsent = 0;
-    fixed.profile = static_cast<uint32_t>(LoadSetting(settings_.AdtsProfile));
-    fixed.samplingFrequencyIndex = static_cast<uint32_t>(rateIndex);
-    fixed.channelConfiguration = static_cast<uint32_t>(streamChannels_);
-    variable.adtsBufferFullness = kAdtsBufferFullnessVbr;
-    aaczencWriteAdtsHeader(&fixed, &variable, &writer);
-    aaczencPutBits(&writer, 0, kCrcBits);
-  } else if (header == ZorvaHeaderAdif) {
-    uint32_t frames = 0;
-    aaczencGetFrameCount(&frames, state_);
-    if (frames == 0) {
-      auto* adif = new (std::nothrow) AaczencAdifHeader{};
-      if (!adif) return E_OUTOFMEMORY;
-      adif->adifId = kAdifId;
-      adif->bitstreamType = 1;
-      adif->bitrate = static_cast<uint32_t>(LoadSetting(settings_.MaxBitrate));
-      adif->numProgramConfigElements = 0;
-      aaczencGetProgramConfig(&adif->programConfig[0], 0, state_);
-      aaczencWriteAdifHeader(adif, &writer);
-      delete adif;
-    }
-  }
-  aaczencFlushBits(&writer);
-  aaczencByteAlign(&writer);
-  const uint32_t headerBytes = WriterBytes(writer);
+  AdtsHeader adts{};
+  uint32_t headerBytes = 0;
+  hr = WriteHeader(header, output, &adts, &headerBytes);
+  if (FAILED(hr)) return hr;
 
   // The encoder reorders six channels in place: it works on a copy, never on the upstream filter's buffer.
   std::memcpy(pcm_.data(), input, frameSamples * sizeof(int16_t));
   uint32_t payloadBytes = 0;
   aaczencEncodeFrame(pcm_.data(), &payloadBytes, output + headerBytes, state_);
-
-  if (header == ZorvaHeaderAdts) {
-    variable.aacFrameLength = payloadBytes + headerBytes;
-    aaczencInitBitWriter(&writer, output);
-    aaczencWriteAdtsHeader(&fixed, &variable, &writer);
-    uint32_t crc = 0;
-    aaczencCrcInit(&crc);
-    const AaczencCrcRange* ranges = nullptr;
-    aaczencGetCrcRanges(&ranges, state_);
-    aaczencCrcUpdate(writer.startWord, writer.startFreeBits, static_cast<int32_t>(headerBytes * 8 - kCrcBits), &crc);
-    for (int32_t channel = 0; channel < streamChannels_ && ranges; ++channel) {
-      aaczencCrcUpdate(ranges[channel].word, ranges[channel].freeBits, ranges[channel].bits, &crc);
-      aaczencCrcUpdateZeros(ranges[channel].zeroBits, &crc);
-    }
-    aaczencPutBits(&writer, crc, kCrcBits);
-    aaczencFlushBits(&writer);
-  }
-
-  LONGLONG mediaStart = 0;
-  LONGLONG mediaStop = 0;
-  if (in->GetMediaTime(&mediaStart, &mediaStop) == S_OK) out->SetMediaTime(&mediaStart, &mediaStop);
-  REFERENCE_TIME timeStart = 0;
-  REFERENCE_TIME timeStop = 0;
-  const HRESULT timed = in->GetTime(&timeStart, &timeStop);
-  if (timed == S_OK) out->SetTime(&timeStart, &timeStop);
-  if (timed == VFW_S_NO_STOP_TIME) out->SetTime(&timeStart, nullptr);
+  if (header == ZorvaHeaderAdts) SealAdtsFrame(&adts, output, headerBytes, payloadBytes);
+  CopySampleTimes(in, out);
 
   const uint32_t outputBytes = payloadBytes + headerBytes;
   out->SetActualDataLength(static_cast<long>(outputBytes));

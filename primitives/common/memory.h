@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "common/variant.h"
 
@@ -28,8 +29,11 @@ inline void store(void* p, T value) {
 // The first address at or above p that is a multiple of `alignment` (a power of two).
 template <typename T>
 inline T* alignUp(T* p, size_t alignment) {
-  const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-  return reinterpret_cast<T*>((address + alignment - 1) & ~(uintptr_t{alignment} - 1));
+  // The step is added to the pointer rather than the address turned back into one, so the result stays a pointer
+  // into p's object.
+  const uintptr_t step = (0 - reinterpret_cast<uintptr_t>(p)) & (uintptr_t{alignment} - 1);
+  using Byte = std::conditional_t<std::is_const_v<T>, const char, char>;
+  return reinterpret_cast<T*>(reinterpret_cast<Byte*>(p) + step);
 }
 
 constexpr size_t alignUp(size_t n, size_t alignment) { return (n + alignment - 1) & ~(alignment - 1); }

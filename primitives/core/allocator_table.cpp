@@ -17,6 +17,7 @@ void cRelease(void* p) { std::free(p); }
 // Room for the 8-byte back pointer and up to 31 bytes of alignment, whatever the alignment of the raw block.
 constexpr uint64_t kAlignedBlockOverhead = 40;
 constexpr uintptr_t kBlockAlignment = 32;
+static_assert(sizeof(void*) == 8, "the block layout holds an 8-byte back pointer");
 
 }  // namespace
 
@@ -30,16 +31,15 @@ void* ownzvksAlignedMalloc(int size) {
   if (raw == nullptr) return nullptr;
   const uintptr_t address = reinterpret_cast<uintptr_t>(raw);
   uint8_t* block = raw + (((address + kAlignedBlockOverhead - 1) & ~(kBlockAlignment - 1)) - address);
-  const uint64_t rawValue = address;
-  std::memcpy(block - sizeof rawValue, &rawValue, sizeof rawValue);
+  std::memcpy(block - sizeof raw, &raw, sizeof raw);
   return block;
 }
 
 void ownzvksAlignedFree(void* p) {
   if (p == nullptr) return;
-  uint64_t rawValue;
-  std::memcpy(&rawValue, static_cast<uint8_t*>(p) - sizeof rawValue, sizeof rawValue);
-  zvksMemoryTable.release(reinterpret_cast<void*>(static_cast<uintptr_t>(rawValue)));
+  uint8_t* raw = nullptr;
+  std::memcpy(&raw, static_cast<uint8_t*>(p) - sizeof raw, sizeof raw);
+  zvksMemoryTable.release(raw);
 }
 
 }  // extern "C"

@@ -8,6 +8,14 @@
 
 namespace {
 
+// A payload field's value: the tracing interface keeps the field's address as a 64-bit integer.
+template <typename T>
+T fieldValue(const EVENT_DATA_DESCRIPTOR& field) {
+  T value;
+  std::memcpy(&value, reinterpret_cast<const void*>(field.Ptr), sizeof value);  // NOLINT(performance-no-int-to-ptr)
+  return value;
+}
+
 struct Session {
   ULONG control;
   UCHAR level;
@@ -64,17 +72,15 @@ TEST(EventTrace, DescriptorsAndPayloadsAreTheEventsOwn) {
   EtwFillTransformStart(&start, 0xDEADBEEF, 4096);
   EXPECT_EQ(start.fields[0].Size, 4u);
   EXPECT_EQ(start.fields[1].Size, 4u);
-  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(start.fields[0].Ptr), 0xDEADBEEFu);
-  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(start.fields[1].Ptr), 4096u);
+  EXPECT_EQ(fieldValue<uint32_t>(start.fields[0]), 0xDEADBEEFu);
+  EXPECT_EQ(fieldValue<uint32_t>(start.fields[1]), 4096u);
 
   EtwTransformStopData stop;
   EtwFillTransformStop(&stop, 7, 371, 0.25);
   EXPECT_EQ(stop.fields[2].Size, 8u);
-  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(stop.fields[0].Ptr), 7u);
-  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(stop.fields[1].Ptr), 371u);
-  double seconds = 0;
-  std::memcpy(&seconds, reinterpret_cast<const void*>(stop.fields[2].Ptr), sizeof(seconds));
-  EXPECT_EQ(seconds, 0.25);
+  EXPECT_EQ(fieldValue<uint32_t>(stop.fields[0]), 7u);
+  EXPECT_EQ(fieldValue<uint32_t>(stop.fields[1]), 371u);
+  EXPECT_EQ(fieldValue<double>(stop.fields[2]), 0.25);
   // Writing through a real registration succeeds even when no session listens.
   EtwProviderUse use;
   EXPECT_EQ(EtwWriteTransformStop(EtwProviderUse::Handle(), &kTransformStopEvent, 7, 371, 0.25), 0u);

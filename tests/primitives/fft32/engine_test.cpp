@@ -10,6 +10,7 @@
 
 #include "fft32/internal.h"
 #include "reference.h"
+#include "support/aligned.h"
 #include "support/guarded.h"
 #include "support/variants.h"
 
@@ -17,12 +18,7 @@ namespace {
 
 using zvks_test::Cld;
 
-template <typename T>
-struct Aligned {
-  explicit Aligned(size_t count) : bytes(count * sizeof(T) + 64) {}
-  T* data() { return reinterpret_cast<T*>((reinterpret_cast<uintptr_t>(bytes.data()) + 31) & ~uintptr_t{31}); }
-  std::vector<uint8_t> bytes;
-};
+using zvks_test::Aligned;
 
 // The tables that a spec of complex order c carries, built by one level's builders.
 struct ComplexTables {

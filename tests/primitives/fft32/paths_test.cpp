@@ -10,6 +10,7 @@
 #include "fft32/internal.h"
 #include "fft32/large_plan.h"
 #include "reference.h"
+#include "support/aligned.h"
 #include "support/variants.h"
 
 namespace {
@@ -54,9 +55,7 @@ struct Buffers {
         work(2 * n + 16),
         bitRev(n / 4 + 8) {}
   // 32-byte aligned starts inside the vectors.
-  static float* at32(std::vector<float>& v) {
-    return reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(v.data()) + 31) & ~uintptr_t{31});
-  }
+  static float* at32(std::vector<float>& v) { return zvks_test::alignedIn(v.data(), 32); }
 };
 
 TEST(BlockKernel, EqualsTheMidOrderKernelOnReversedData) {

@@ -13,6 +13,7 @@
 #include "fft32/internal.h"
 #include "fft32/real_16s.h"
 #include "reference.h"
+#include "support/aligned.h"
 #include "support/guarded.h"
 #include "support/level_scope.h"
 #include "support/variants.h"
@@ -140,8 +141,7 @@ TEST(PublicRealFft16s, StatusesInTheirOrder) {
   EXPECT_EQ(spec, nullptr);
   // A failed init leaves nothing that passes for a spec.
   int16_t x[64] = {}, y[66];
-  auto* leftover =
-      reinterpret_cast<ZvksFftSpecReal_16s*>((reinterpret_cast<uintptr_t>(buffer.data()) + 31) & ~uintptr_t{31});
+  auto* leftover = reinterpret_cast<ZvksFftSpecReal_16s*>(zvks_test::alignedIn(buffer.data(), 32));
   EXPECT_EQ(zvksFftFwdReal_16s_Sfs(x, y, leftover, 0, nullptr), zvksStsContextErr);
   ASSERT_EQ(zvksFftInitReal_16s(&spec, 6, 8, 0, buffer.data(), init.data()), zvksStsOk);
   EXPECT_EQ(zvksFftFwdReal_16s_Sfs(nullptr, y, nullptr, 0, nullptr), zvksStsNullPointerErr);

@@ -13,8 +13,8 @@ namespace {
 
 // The first 32-byte boundary at or behind `bytes` past p: where a builder that reserves them returns.
 const uint8_t* endAfter(const void* p, size_t bytes) {
-  const auto end = reinterpret_cast<uintptr_t>(p) + bytes;
-  return reinterpret_cast<const uint8_t*>((end + 31) & ~uintptr_t{31});
+  const auto* end = static_cast<const uint8_t*>(p) + bytes;
+  return end + ((0 - reinterpret_cast<uintptr_t>(end)) & uintptr_t{31});
 }
 
 uint64_t bits(double x) { return std::bit_cast<uint64_t>(x); }

@@ -9,17 +9,12 @@
 #include <vector>
 
 #include "reference.h"
+#include "support/aligned.h"
 #include "support/guarded.h"
 
 namespace split_test {
 
-template <typename T>
-struct Aligned {
-  explicit Aligned(size_t count) : bytes(count * sizeof(T) + 64) {}
-  T* data() { return reinterpret_cast<T*>((reinterpret_cast<uintptr_t>(bytes.data()) + 31) & ~uintptr_t{31}); }
-  const T* data() const { return const_cast<Aligned*>(this)->data(); }
-  std::vector<uint8_t> bytes;
-};
+using zvks_test::Aligned;
 
 inline size_t reverseBits(size_t k, int bits) {
   size_t r = 0;

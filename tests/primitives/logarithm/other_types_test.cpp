@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "logarithm/element_types.h"
+#include "support/aligned.h"
 #include "support/guarded.h"
 #include "support/variants.h"
 
@@ -22,9 +23,7 @@ float fromBits(uint32_t b) { return std::bit_cast<float>(b); }
 
 // A work area for n elements, 16-byte aligned, with room for the header.
 std::vector<float> workFor(size_t n) { return std::vector<float>(8 + 2 * n + 4); }
-float* aligned(std::vector<float>& w) {
-  return reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(w.data()) + 15) & ~uintptr_t{15});
-}
+float* aligned(std::vector<float>& w) { return zvks_test::alignedIn(w.data(), 16); }
 
 std::vector<float> positiveFloats(size_t count, uint32_t seed) {
   std::mt19937 gen(seed);
