@@ -166,7 +166,7 @@ TEST(PublicRealFft16s, InnerConversionsGiveTheSeparateStepsBits) {
     ASSERT_EQ(spec.status, zvksStsOk);
     const int n = 1 << order;
     std::vector<uint8_t> work(spec.s->workBytes + 32);
-    float* w = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(work.data()) + 31) & ~uintptr_t{31});
+    float* w = reinterpret_cast<float*>(zvks_test::alignedIn(work.data(), 32));
     uint8_t* innerWork = reinterpret_cast<uint8_t*>(w) + 4 * n + 8;
     for (int amplitude : {32767, 3}) {
       std::uniform_int_distribution<int> dist(-amplitude, amplitude);
