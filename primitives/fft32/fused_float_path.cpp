@@ -24,6 +24,7 @@ bool isMidOrder(int order) {
   return order > kRealFft32f.lastComplexRowOrder && order - 1 <= kRealFft32f.midOrderToComplexOrder;
 }
 
+// max |x[i]| over n samples (a multiple of 8).
 int largestMagnitude(const int16_t* x, int64_t n) {
   simd::I16x8 lo = simd::splatI16x8(0), hi = lo;
   for (int64_t i = 0; i < n; i += 8) {
@@ -39,13 +40,15 @@ int largestMagnitude(const int16_t* x, int64_t n) {
   return largest;
 }
 
-// |X[k]| is at most N max|x|; below 2^30 after the factor, the float transform's rounding cannot reach 2^31.
+// |X[k]| is at most N max|x|. Below 2^30 after the factor, the float transform's rounding cannot take a value to
+// the 2^31 at which the 32-bit conversion fails.
 bool spectrumStaysInRange(const int16_t* src, int order, int scaleFactor) {
-  constexpr int kSampleBits = 16;  // max|x| <= 2^15 < 2^16
-  const int bits = 30 + scaleFactor - order;
+  constexpr int64_t kBoundBits = 30;
+  constexpr int64_t kSampleBits = 16;  // max|x| <= 2^15 < 2^16
+  const int64_t bits = kBoundBits + scaleFactor - order;
   if (bits >= kSampleBits) return true;
   if (bits < 0) return false;
-  return largestMagnitude(src, int64_t{1} << order) < (1 << bits);
+  return largestMagnitude(src, int64_t{1} << order) < (int64_t{1} << bits);
 }
 
 // The results of a split step, narrowed into the destination as the conversion step would narrow them.

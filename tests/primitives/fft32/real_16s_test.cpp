@@ -1,6 +1,7 @@
 // real_16s_test.cpp: the public forward real FFT of 16-bit data.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -173,7 +174,7 @@ TEST(PublicRealFft16s, InnerConversionsGiveTheSeparateStepsBits) {
       std::vector<int16_t> x(n);
       for (auto& v : x) v = static_cast<int16_t>(dist(rng));
       x[5] = static_cast<int16_t>(-amplitude - 1);
-      for (int scale : {order, 0, 3, -order, -14, -20, 130, 150}) {
+      for (int scale : {order, 0, 3, -order, -14, -20, 130, 150, INT_MAX, INT_MIN}) {
         for (uint32_t rounding : {0x0000u, 0x6000u}) {
           SCOPED_TRACE(testing::Message() << "order " << order << " amplitude " << amplitude << " scale " << scale
                                           << " rounding " << rounding);
