@@ -51,6 +51,15 @@ bool spectrumStaysInRange(const int16_t* src, int order, int scaleFactor) {
   return largestMagnitude(src, int64_t{1} << order) < (int64_t{1} << bits);
 }
 
+// The conversion's factor, 1 halved or doubled |scale| times: under rounding to nearest exactly 2^-scale wherever
+// that is a normal float, which the exponent field gives without the chain of products.
+float narrowingFactor(int scale) {
+  constexpr int kNormalScales = 126;
+  if (scale == 0) return 1.0f;
+  if (scale >= -kNormalScales && scale <= kNormalScales) return factorFromExponent<float>(scale);
+  return ZVKS_VARIANT(ownzvksScaleFactor_32f)(scale);
+}
+
 // The results of a split step, narrowed into the destination as the conversion step would narrow them.
 template <bool Scaled>
 struct NarrowingStepSink {
@@ -88,7 +97,7 @@ std::optional<float> fusedNarrowingFactor(const int16_t* src, const ZvksFftSpecR
   } else {
     if (inner == nullptr || inner->id != zvksSpecIdFftReal_32f || !isMidOrder(inner->order)) return std::nullopt;
     if ((_mm_getcsr() & kMxcsrRoundingMask) != kMxcsrRoundNearest) return std::nullopt;
-    const float factor = scaleFactor == 0 ? 1.0f : ZVKS_VARIANT(ownzvksScaleFactor_32f)(scaleFactor);
+    const float factor = narrowingFactor(scaleFactor);
     if (factorIsDegenerate(factor) || !spectrumStaysInRange(src, inner->order, scaleFactor)) return std::nullopt;
     return factor;
   }
