@@ -13,6 +13,7 @@
 #include "convert/conversion.h"
 #include "convert/convert.h"
 #include "convert/factor.h"
+#include "convert/float_to_16s.h"
 
 namespace ZVKS_NS {
 namespace {
@@ -83,10 +84,6 @@ struct ScaledElement {
 };
 
 template <Rounding R>
-inline __m128i toInt32(__m128 y) {
-  return R == Rounding::truncate ? _mm_cvttps_epi32(y) : _mm_cvtps_epi32(y);
-}
-template <Rounding R>
 inline __m128i toInt32(__m128d y) {
   return R == Rounding::truncate ? _mm_cvttpd_epi32(y) : _mm_cvtpd_epi32(y);
 }
@@ -97,18 +94,12 @@ struct ScaledBlock : ScaledElement<F, Dst, R, Scaled> {
   void block(const F*, Dst*) const {}
 };
 
-// Eight floats to 16 bits: the upper bound first (a NaN takes it, and raises the invalid flag), then the
-// conversion, whose out-of-range value 0x80000000 the saturating pack takes to -32768.
 template <Rounding R, bool Scaled>
 struct ScaledBlock<float, int16_t, R, Scaled> : ScaledElement<float, int16_t, R, Scaled> {
   static constexpr int width = 8;
-  __m128i convert4(const float* s) const {
-    __m128 y = _mm_loadu_ps(s);
-    if constexpr (Scaled) y = _mm_mul_ps(y, _mm_set1_ps(this->factor));
-    return toInt32<R>(_mm_min_ps(y, _mm_set1_ps(32767.0f)));
-  }
   void block(const float* s, int16_t* d) const {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packs_epi32(convert4(s), convert4(s + 4)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     narrowBlock16s<R, Scaled>(_mm_loadu_ps(s), _mm_loadu_ps(s + 4), this->factor));
   }
 };
 

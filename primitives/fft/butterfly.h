@@ -55,22 +55,51 @@ inline void butterfly4(const Lanes<T, W> (&in)[4], Lanes<T, W> (&out)[4]) {
   out[3] = addCounterTurned<D>(d0, d1);
 }
 
+// The 8-point transform of the residues that in(0..7) yields, (0, 4, 2, 6, 1, 5, 3, 7), handed to out(0..7) in
+// natural order. The inputs are taken as the first stage needs them and the even outputs leave before the odd ones
+// are formed, which keeps fewer values alive at once than sixteen inputs and sixteen outputs would; all eight
+// inputs are taken before the first output leaves, so a pass may write over what it reads. It is the body of a
+// pass's loop, so it is always inlined there.
+template <Dir D, Eighth E, typename T, int W, typename In, typename Out>
+[[gnu::always_inline]] inline void butterfly8Streamed(In in, Out out, Vec<T, W> r, Vec<T, W> negR) {
+  using L = Lanes<T, W>;
+  L a0, a1, b0, b1;
+  {
+    const L x0 = in(0), x1 = in(1);
+    a0 = x0 + x1;
+    a1 = x0 - x1;
+    const L x2 = in(2), x3 = in(3);
+    b0 = x2 + x3;
+    b1 = x2 - x3;
+  }
+  const L e0 = a0 + b0, e1 = a0 - b0, p = addTurned<D>(a1, b1), q = addCounterTurned<D>(a1, b1);
+  L c0, c1, d0, d1;
+  {
+    const L x4 = in(4), x5 = in(5);
+    c0 = x4 + x5;
+    c1 = x4 - x5;
+    const L x6 = in(6), x7 = in(7);
+    d0 = x6 + x7;
+    d1 = x6 - x7;
+  }
+  const L o0 = c0 + d0, o1 = c0 - d0;
+  out(0, e0 + o0);
+  out(4, e0 - o0);
+  out(2, addTurned<D>(e1, o1));
+  out(6, addCounterTurned<D>(e1, o1));
+  const L u = turnEighth<D, E>(addTurned<D>(c1, d1), r);
+  out(1, p + u);
+  out(5, p - u);
+  const L v = turnThreeEighths<D, E>(addCounterTurned<D>(c1, d1), negR);
+  out(3, q + v);
+  out(7, q - v);
+}
+
 // out[0..7] = the 8-point transform of the residues held in in[0..7] = (0, 4, 2, 6, 1, 5, 3, 7).
 template <Dir D, Eighth E, typename T, int W>
 inline void butterfly8(const Lanes<T, W> (&in)[8], Lanes<T, W> (&out)[8], Vec<T, W> r, Vec<T, W> negR) {
-  const Lanes<T, W> a0 = in[0] + in[1], a1 = in[0] - in[1], b0 = in[2] + in[3], b1 = in[2] - in[3];
-  const Lanes<T, W> c0 = in[4] + in[5], c1 = in[4] - in[5], d0 = in[6] + in[7], d1 = in[6] - in[7];
-  const Lanes<T, W> e0 = a0 + b0, e1 = a0 - b0, o0 = c0 + d0, o1 = c0 - d0;
-  out[0] = e0 + o0;
-  out[4] = e0 - o0;
-  out[2] = addTurned<D>(e1, o1);
-  out[6] = addCounterTurned<D>(e1, o1);
-  const Lanes<T, W> p = addTurned<D>(a1, b1), u = turnEighth<D, E>(addTurned<D>(c1, d1), r);
-  out[1] = p + u;
-  out[5] = p - u;
-  const Lanes<T, W> q = addCounterTurned<D>(a1, b1), v = turnThreeEighths<D, E>(addCounterTurned<D>(c1, d1), negR);
-  out[3] = q + v;
-  out[7] = q - v;
+  butterfly8Streamed<D, E, T, W>([&](int k) { return in[k]; }, [&](int k, const Lanes<T, W>& z) { out[k] = z; }, r,
+                                 negR);
 }
 
 }  // namespace ZVKS_NS::fft

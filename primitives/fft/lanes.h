@@ -122,6 +122,8 @@ struct Io<float, 4> {
   using L = Lanes<float, 4>;
   // A quad of the quad-split layout: four real parts, then four imaginary parts.
   static L split(const float* p) { return {simd::loadF32x4(p), simd::loadF32x4(p + 4)}; }
+  // The same from a 16-byte aligned address, which lets the compiler fold the loads into the arithmetic.
+  static L splitAligned(const float* p) { return {{_mm_load_ps(p)}, {_mm_load_ps(p + 4)}}; }
   static void storeSplit(float* p, L z) {
     simd::store(p, z.re);
     simd::store(p + 4, z.im);
@@ -131,28 +133,45 @@ struct Io<float, 4> {
     const __m128 lo = simd::loadF32x4(p).v, hi = simd::loadF32x4(p + 4).v;
     return {{_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))}, {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))}};
   }
+  // The same four elements in lanes (1, 0, 3, 2), and in lanes (2, 3, 0, 1).
+  static L interleavedSwappedPairs(const float* p) {
+    const __m128 lo = simd::loadF32x4(p).v, hi = simd::loadF32x4(p + 4).v;
+    return {{_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(0, 2, 0, 2))}, {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(1, 3, 1, 3))}};
+  }
+  static L interleavedSwappedHalves(const float* p) {
+    const __m128 lo = simd::loadF32x4(p).v, hi = simd::loadF32x4(p + 4).v;
+    return {{_mm_shuffle_ps(hi, lo, _MM_SHUFFLE(2, 0, 2, 0))}, {_mm_shuffle_ps(hi, lo, _MM_SHUFFLE(3, 1, 3, 1))}};
+  }
   // Two pairs of neighbouring interleaved elements, (p[0], p[1]) and (q[0], q[1]), as lanes 0 to 3.
   static L twoPairs(const float* p, const float* q) {
     const __m128 lo = simd::loadF32x4(p).v, hi = simd::loadF32x4(q).v;
     return {{_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))}, {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))}};
   }
+  // Four interleaved elements of 16-bit integers as floats, which hold every 16-bit value exactly. Each part is
+  // taken out of its element by a multiply-add with (1, 0) or (0, 1), exact and on a port the shuffles leave free.
+  static L widenedInterleaved(const int16_t* p) {
+    const __m128i x = simd::loadI16x8(p).v;
+    return {{_mm_cvtepi32_ps(_mm_madd_epi16(x, _mm_set1_epi32(1)))},
+            {_mm_cvtepi32_ps(_mm_madd_epi16(x, _mm_set1_epi32(1 << 16)))}};
+  }
   static void storeInterleaved(float* p, L z) {
     simd::store(p, simd::F32x4{_mm_unpacklo_ps(z.re.v, z.im.v)});
     simd::store(p + 4, simd::F32x4{_mm_unpackhi_ps(z.re.v, z.im.v)});
+  }
+  // Lanes (2, 3, 0, 1) of z, interleaved.
+  static void storeInterleavedSwappedHalves(float* p, L z) {
+    simd::store(p, simd::F32x4{_mm_unpackhi_ps(z.re.v, z.im.v)});
+    simd::store(p + 4, simd::F32x4{_mm_unpacklo_ps(z.re.v, z.im.v)});
   }
   static simd::F32x4 splat(float x) { return simd::splatF32x4(x); }
   static simd::F32x4 run(const float* p) { return simd::loadF32x4(p); }
   static void storeRun(float* p, simd::F32x4 x) { simd::store(p, x); }
   // Rows become columns: lane j of out[k] is lane k of in[j].
   static void transpose(simd::F32x4 (&v)[4]) { _MM_TRANSPOSE4_PS(v[0].v, v[1].v, v[2].v, v[3].v); }
-  // Lanes (1, 0, 3, 2) and (3, 2, 1, 0) of z.
+  // Lanes (1, 0, 3, 2) of z.
   static L swapPairs(L z) {
     return {{_mm_shuffle_ps(z.re.v, z.re.v, _MM_SHUFFLE(2, 3, 0, 1))},
             {_mm_shuffle_ps(z.im.v, z.im.v, _MM_SHUFFLE(2, 3, 0, 1))}};
-  }
-  static L reverse(L z) {
-    return {{_mm_shuffle_ps(z.re.v, z.re.v, _MM_SHUFFLE(0, 1, 2, 3))},
-            {_mm_shuffle_ps(z.im.v, z.im.v, _MM_SHUFFLE(0, 1, 2, 3))}};
   }
 };
 

@@ -137,6 +137,17 @@ void octetPasses(const PassPlan& plan, float* w, LastSink last, int64_t n, const
   runPasses<D, Eighth::multiplyThenSum>(plan, 1, 16, w, last, n, twiddles, octets);
 }
 
+// The transform of n >= 16 points on quads from the source x: the gathering first pass into the working array w,
+// the passes of the level's plan there, the last one interleaved into dst, which may be w. Both w and the twiddle
+// table are 16-byte aligned, so the passes load them aligned.
+template <Level Lv, Dir D, typename Source>
+void quadPasses32(Source x, float* w, float* dst, int64_t n, const float* twiddles, const int32_t* bitRev) {
+  const EighthConstants<float, 4> eighth{simd::splatF32x4(kHalfRoot32fHigh), simd::splatF32x4(-kHalfRoot32fHigh)};
+  firstPassGather32<D>(x, w, n, bitRev);
+  runPlan<D, Eighth::multiplyThenSum, Loads::aligned>(passPlan<float, Lv>(orderOf(n)), w,
+                                                      InterleavedSink<float, 4>{dst}, n, twiddles, eighth);
+}
+
 // The forward or inverse transform of n = 2^c points (n >= 8) at level Lv, with the twiddle table of the level's
 // plan. `work` (8n bytes, 16-byte aligned) is touched only when dst cannot be the working array.
 template <Level Lv, Dir D>
@@ -160,9 +171,8 @@ void midOrder32fc(const float* src, float* dst, int64_t n, const float* twiddles
       return;
     }
   }
-  float* w = (src != dst && isAligned(dst, 16)) ? dst : work;
-  firstPassGather32fc<D>(src, w, n, bitRev);
-  runPlan<D, Eighth::multiplyThenSum>(plan, w, InterleavedSink<float, 4>{dst}, n, twiddles, eighth);
+  quadPasses32<Lv, D>(InterleavedSource<float, 4>{src}, (src != dst && isAligned(dst, 16)) ? dst : work, dst, n,
+                      twiddles, bitRev);
 }
 
 // The passes of the level's plan after the first, in the working array, the last one into `last`: on quads, or

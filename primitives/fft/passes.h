@@ -55,6 +55,12 @@ struct InterleavedSource {
   Lanes<T, W> operator()(int64_t e) const { return Io<T, W>::interleaved(base + 2 * e); }
 };
 
+// Four consecutive elements of an interleaved array of 16-bit integers from element e, widened to floats.
+struct WidenedSource {
+  const int16_t* base;
+  Lanes<float, 4> operator()(int64_t e) const { return Io<float, 4>::widenedInterleaved(base + 2 * e); }
+};
+
 // Quads of four lanes into the octet-split layout: the AVX level's pass from block length 4 to 16.
 struct QuadToOctetSink {
   float* base;
@@ -81,27 +87,39 @@ struct EighthConstants {
   Vec<T, W> r, negR;
 };
 
+// How a pass loads the working array and its twiddles: from any address, or from 16-byte aligned ones where the
+// caller guarantees both (quads only).
+enum class Loads { unaligned, aligned };
+
 // One radix-R pass that turns blocks of `length` points of the working array into blocks of R * length, with the
 // twiddle groups at `twiddles` (one group per unit of W columns, R - 1 pairs of W real and W imaginary parts).
 // Returns the start of the next pass's twiddles.
-template <Dir D, Eighth E, int R, typename T, int W, typename Sink>
+template <Dir D, Eighth E, int R, Loads Ld = Loads::unaligned, typename T, int W, typename Sink>
 const T* radixPass(const T* work, int64_t n, int64_t length, const T* twiddles, Sink sink,
                    EighthConstants<T, W> eighth) {
   constexpr int64_t kGroupFloats = 2 * W * (R - 1);
+  const auto load = [](const T* p) {
+    if constexpr (Ld == Loads::aligned)
+      return Io<T, W>::splitAligned(p);
+    else
+      return Io<T, W>::split(p);
+  };
   for (int64_t block = 0; block < n; block += R * length) {
     const T* group = twiddles;
     for (int64_t t = 0; t < length; t += W, group += kGroupFloats) {
-      Lanes<T, W> in[R], out[R];
-      in[0] = Io<T, W>::split(work + 2 * (block + t));
-      for (int k = 1; k < R; ++k) {
-        const Lanes<T, W> w = Io<T, W>::split(group + 2 * W * (residueOf<R>(k) - 1));
-        in[k] = twiddle<D>(Io<T, W>::split(work + 2 * (block + k * length + t)), w);
-      }
-      if constexpr (R == 4)
+      const auto input = [&](int k) {
+        const Lanes<T, W> z = load(work + 2 * (block + k * length + t));
+        return k == 0 ? z : twiddle<D>(z, load(group + 2 * W * (residueOf<R>(k) - 1)));
+      };
+      if constexpr (R == 4) {
+        Lanes<T, W> in[4], out[4];
+        for (int k = 0; k < 4; ++k) in[k] = input(k);
         butterfly4<D>(in, out);
-      else
-        butterfly8<D, E>(in, out, eighth.r, eighth.negR);
-      for (int p = 0; p < R; ++p) sink(block + p * length + t, out[p]);
+        for (int p = 0; p < 4; ++p) sink(block + p * length + t, out[p]);
+      } else {
+        butterfly8Streamed<D, E, T, W>(
+            input, [&](int p, const Lanes<T, W>& z) { sink(block + p * length + t, z); }, eighth.r, eighth.negR);
+      }
     }
   }
   return twiddles + (R - 1) * 2 * length;
@@ -109,17 +127,17 @@ const T* radixPass(const T* work, int64_t n, int64_t length, const T* twiddles, 
 
 // Runs passes `from` onwards of `plan`, starting at block length `length`; the last one hands its results to
 // `last`. Returns the twiddles behind the last pass.
-template <Dir D, Eighth E, typename T, int W, typename LastSink>
+template <Dir D, Eighth E, Loads Ld = Loads::unaligned, typename T, int W, typename LastSink>
 const T* runPasses(const PassPlan& plan, int from, int64_t length, T* work, LastSink last, int64_t n, const T* twiddles,
                    EighthConstants<T, W> eighth) {
   for (int i = from; i < plan.count; ++i) {
     const bool isLast = i + 1 == plan.count;
     if (plan.radix[i] == 4) {
-      twiddles = isLast ? radixPass<D, E, 4>(work, n, length, twiddles, last, eighth)
-                        : radixPass<D, E, 4>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
+      twiddles = isLast ? radixPass<D, E, 4, Ld>(work, n, length, twiddles, last, eighth)
+                        : radixPass<D, E, 4, Ld>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
     } else {
-      twiddles = isLast ? radixPass<D, E, 8>(work, n, length, twiddles, last, eighth)
-                        : radixPass<D, E, 8>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
+      twiddles = isLast ? radixPass<D, E, 8, Ld>(work, n, length, twiddles, last, eighth)
+                        : radixPass<D, E, 8, Ld>(work, n, length, twiddles, SplitSink<T, W>{work}, eighth);
     }
     length *= plan.radix[i];
   }
@@ -127,9 +145,9 @@ const T* runPasses(const PassPlan& plan, int from, int64_t length, T* work, Last
 }
 
 // Runs the passes of `plan` after the first on the working array; the last one hands its results to `last`.
-template <Dir D, Eighth E, typename T, int W, typename LastSink>
+template <Dir D, Eighth E, Loads Ld = Loads::unaligned, typename T, int W, typename LastSink>
 void runPlan(const PassPlan& plan, T* work, LastSink last, int64_t n, const T* twiddles, EighthConstants<T, W> eighth) {
-  runPasses<D, E>(plan, 0, plan.first, work, last, n, twiddles, eighth);
+  runPasses<D, E, Ld>(plan, 0, plan.first, work, last, n, twiddles, eighth);
 }
 
 }  // namespace ZVKS_NS::fft

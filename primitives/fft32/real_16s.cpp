@@ -8,6 +8,7 @@
 #include "common/work_buffer.h"
 #include "core/allocator.h"
 #include "core/zero_copy_fill.h"
+#include "fft32/fused_float_path.h"
 #include "fft32/integer_spec.h"
 #include "fft32/internal.h"
 #include "fft32/large_plan.h"
@@ -174,6 +175,10 @@ extern "C" ZvksStatus ZVKS_VARIANT(zvksFftFwdReal_16s_Sfs)(const int16_t* src, i
   }
   const int64_t n = int64_t{1} << spec->order;
   float* w = work.as<float>();
+  if (const std::optional<float> factor = fusedNarrowingFactor(src, spec->innerSpec, scaleFactor)) {
+    fusedFloatPath(src, dst, spec->innerSpec, scaleFactor, *factor, w);
+    return zvksStsOk;
+  }
   ZVKS_VARIANT(ownzvksFftConvert_16s32f)(src, w, static_cast<int>(n));
   if (const ZvksStatus s = ZVKS_VARIANT(ownzvksFftFwdReal_32f)(w, w, spec->innerSpec, work.data() + 4 * n + 8);
       s != zvksStsOk)

@@ -1,13 +1,17 @@
 // real_16s_test.cpp: the public forward real FFT of 16-bit data.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
 
+#include <xmmintrin.h>
+
 #include "core/allocator.h"
+#include "fft32/internal.h"
 #include "fft32/real_16s.h"
 #include "reference.h"
 #include "support/aligned.h"
@@ -149,6 +153,48 @@ TEST(PublicRealFft16s, StatusesInTheirOrder) {
   EXPECT_EQ(zvksFftFreeReal_16s(spec), zvksStsOk);
   EXPECT_EQ(zvksFftFreeReal_16s(spec), zvksStsContextErr);
   EXPECT_EQ(zvksFftFwdReal_16s_Sfs(x, y, spec, 0, nullptr), zvksStsContextErr);
+}
+
+// Where it can, the transform widens the samples inside its first pass and narrows the spectrum inside its split
+// step; it must give the bits, and leave the control word, of the separate steps. The scales and rounding modes
+// reach every reason not to fuse: an input that could leave the narrowing's range, a degenerate factor, a
+// rounding field other than nearest.
+TEST(PublicRealFft16s, InnerConversionsGiveTheSeparateStepsBits) {
+  constexpr uint32_t kRoundingAndFlags = 0x603F;
+  std::mt19937 rng(11);
+  for (int order : {8, 11}) {
+    PublicSpec spec(order, zvksFftNoDiv, 1);
+    ASSERT_EQ(spec.status, zvksStsOk);
+    const int n = 1 << order;
+    std::vector<uint8_t> work(spec.s->workBytes + 32);
+    float* w = reinterpret_cast<float*>(zvks_test::alignedIn(work.data(), 32));
+    uint8_t* innerWork = reinterpret_cast<uint8_t*>(w) + 4 * n + 8;
+    for (int amplitude : {32767, 3}) {
+      std::uniform_int_distribution<int> dist(-amplitude, amplitude);
+      std::vector<int16_t> x(n);
+      for (auto& v : x) v = static_cast<int16_t>(dist(rng));
+      x[5] = static_cast<int16_t>(-amplitude - 1);
+      for (int scale : {order, 0, 3, -order, -14, -20, 130, 150, INT_MAX, INT_MIN}) {
+        for (uint32_t rounding : {0x0000u, 0x6000u}) {
+          SCOPED_TRACE(testing::Message() << "order " << order << " amplitude " << amplitude << " scale " << scale
+                                          << " rounding " << rounding);
+          const uint32_t saved = _mm_getcsr(), entry = (saved & ~kRoundingAndFlags) | rounding;
+          std::vector<int16_t> want(n + 2), got(n + 2);
+          _mm_setcsr(entry);
+          base_ownzvksFftConvert_16s32f(x.data(), w, n);
+          base_ownzvksFftFwdReal_32f(w, w, spec.s->innerSpec, innerWork);
+          base_ownzvksFftConvert_32f16s_Sfs(w, want.data(), n + 2, 1, scale);
+          const uint32_t wantWord = _mm_getcsr();
+          _mm_setcsr(entry);
+          EXPECT_EQ(base_zvksFftFwdReal_16s_Sfs(x.data(), got.data(), spec.s, scale, work.data()), zvksStsOk);
+          const uint32_t gotWord = _mm_getcsr();
+          _mm_setcsr(saved);
+          EXPECT_EQ(got, want);
+          EXPECT_EQ(gotWord, wantWord);
+        }
+      }
+    }
+  }
 }
 
 void* failingAllocate(uint64_t) { return nullptr; }
