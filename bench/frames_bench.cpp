@@ -54,6 +54,7 @@ BENCHMARK_CAPTURE(encodeFrames, lc_joint, FrameCase{2, 128000, aaczencObjectLc, 
 BENCHMARK_CAPTURE(encodeFrames, lc_mid_side, FrameCase{2, 128000, aaczencObjectLc, aaczencStereoMidSide});
 BENCHMARK_CAPTURE(encodeFrames, ltp_left_right, FrameCase{2, 128000, aaczencObjectLtp, aaczencStereoLeftRight});
 BENCHMARK_CAPTURE(encodeFrames, ltp_joint, FrameCase{2, 128000, aaczencObjectLtp, aaczencStereoJoint});
-BENCHMARK_CAPTURE(encodeFrames, lc_5_1, FrameCase{6, 384000, aaczencObjectLc, aaczencStereoJoint});
+BENCHMARK_CAPTURE(encodeFrames, lc_5_1_left_right, FrameCase{6, 384000, aaczencObjectLc, aaczencStereoLeftRight});
+BENCHMARK_CAPTURE(encodeFrames, lc_5_1_joint, FrameCase{6, 384000, aaczencObjectLc, aaczencStereoJoint});
 
 }  // namespace
