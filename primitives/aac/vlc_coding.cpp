@@ -29,23 +29,10 @@ inline uint32_t lengthOf(const int16_t* keys, int i, const VlcTables& tables) {
   return tables.lengths[index];
 }
 
-// The sum of the keys' lengths modulo 2^32 (so the order of the additions does not matter), one key at a time into
-// two running sums.
-inline uint32_t scalarCount(const int16_t* keys, int count, const VlcTables& tables) {
-  uint32_t even = 0, odd = 0;
-  int i = 0;
-  for (; i + 2 <= count; i += 2) {
-    even += lengthOf(keys, i, tables);
-    odd += lengthOf(keys, i + 1, tables);
-  }
-  if (i < count) even += lengthOf(keys, i, tables);
-  return even + odd;
-}
-
 #if defined(__SSE4_1__)
-// The same with four keys sign-extended and offset at a time, their lengths loaded one by one into four running
-// sums; the last keys one at a time.
-inline uint32_t fourWideCount(const int16_t* keys, int count, const VlcTables& tables) {
+// The sum of the keys' lengths modulo 2^32 (so the order of the additions does not matter): four keys sign-extended
+// and offset at a time, their lengths loaded one by one into four running sums; the last keys one at a time.
+inline uint32_t countKeys(const int16_t* keys, int count, const VlcTables& tables) {
   const __m128i offset = _mm_set1_epi32(tables.keyOffset);
   uint32_t sums[4] = {};
   int i = 0;
@@ -60,15 +47,20 @@ inline uint32_t fourWideCount(const int16_t* keys, int count, const VlcTables& t
   for (; i < count; ++i) sums[0] += lengthOf(keys, i, tables);
   return sums[0] + sums[1] + sums[2] + sums[3];
 }
-#endif
-
-inline uint32_t countKeys(const int16_t* keys, int count, const VlcTables& tables) {
-#if defined(__SSE4_1__)
-  return fourWideCount(keys, count, tables);
 #else
-  return scalarCount(keys, count, tables);
-#endif
+// The sum of the keys' lengths modulo 2^32 (so the order of the additions does not matter), one key at a time into
+// two running sums.
+inline uint32_t countKeys(const int16_t* keys, int count, const VlcTables& tables) {
+  uint32_t even = 0, odd = 0;
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    even += lengthOf(keys, i, tables);
+    odd += lengthOf(keys, i + 1, tables);
+  }
+  if (i < count) even += lengthOf(keys, i, tables);
+  return even + odd;
 }
+#endif
 
 }  // namespace
 }  // namespace ZVKS_NS

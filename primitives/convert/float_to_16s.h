@@ -18,7 +18,7 @@ namespace ZVKS_NS {
 // pack takes to -32768.
 template <Rounding R, bool Scaled>
 inline __m128i narrowBlock16s(__m128 lo, __m128 hi, float factor) {
-  const auto convert4 = [factor](__m128 y) {
+  const auto convert4 = [&](__m128 y) {
     if constexpr (Scaled) y = _mm_mul_ps(y, _mm_set1_ps(factor));
     y = _mm_min_ps(y, _mm_set1_ps(32767.0f));
     return R == Rounding::truncate ? _mm_cvttps_epi32(y) : _mm_cvtps_epi32(y);

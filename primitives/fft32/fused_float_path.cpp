@@ -92,15 +92,14 @@ void splitNarrowed(const float* w, int16_t* dst, int64_t h, const float* splitTw
 }  // namespace
 
 std::optional<float> fusedNarrowingFactor(const int16_t* src, const ZvksFftSpecReal_32f* inner, int scaleFactor) {
-  if constexpr (kLevel != Level::base) {
+  // The other levels keep their own kernels; the test is a constant that the compiler folds at each level.
+  const bool baseLevel = kLevel == Level::base;
+  if (!baseLevel || inner == nullptr || inner->id != zvksSpecIdFftReal_32f || !isMidOrder(inner->order))
     return std::nullopt;
-  } else {
-    if (inner == nullptr || inner->id != zvksSpecIdFftReal_32f || !isMidOrder(inner->order)) return std::nullopt;
-    if ((_mm_getcsr() & kMxcsrRoundingMask) != kMxcsrRoundNearest) return std::nullopt;
-    const float factor = narrowingFactor(scaleFactor);
-    if (factorIsDegenerate(factor) || !spectrumStaysInRange(src, inner->order, scaleFactor)) return std::nullopt;
-    return factor;
-  }
+  if ((_mm_getcsr() & kMxcsrRoundingMask) != kMxcsrRoundNearest) return std::nullopt;
+  const float factor = narrowingFactor(scaleFactor);
+  if (factorIsDegenerate(factor) || !spectrumStaysInRange(src, inner->order, scaleFactor)) return std::nullopt;
+  return factor;
 }
 
 void fusedFloatPath(const int16_t* src, int16_t* dst, const ZvksFftSpecReal_32f* inner, int scaleFactor, float factor,
