@@ -1,11 +1,13 @@
 // graph.h: what a program that runs the encoder filter in a DirectShow graph needs besides the platform's
-// headers: the platform filters' class ids, an owning interface pointer, and a direct connection of two filters.
+// headers: the platform filters' class ids, an owning interface pointer, a direct connection of two filters, and
+// the frame of a sample grabber's callback.
 #pragma once
 
 #include <windows.h>
 
 // clang-format off
 #include <dshow.h>
+#include <qedit.h>
 // clang-format on
 
 namespace zorva_graph {
@@ -19,11 +21,22 @@ template <typename T>
 class ComPtr {
  public:
   ComPtr() = default;
+  explicit ComPtr(T* p) : p_(p) {}
   ~ComPtr() { reset(); }
   ComPtr(const ComPtr&) = delete;
   ComPtr& operator=(const ComPtr&) = delete;
+  ComPtr(ComPtr&& other) noexcept : p_(other.p_) { other.p_ = nullptr; }
+  ComPtr& operator=(ComPtr&& other) noexcept {
+    if (this != &other) {
+      reset();
+      p_ = other.p_;
+      other.p_ = nullptr;
+    }
+    return *this;
+  }
   T* operator->() const { return p_; }
   T* get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
   T** put() {
     reset();
     return &p_;
@@ -32,6 +45,13 @@ class ComPtr {
   void reset() {
     if (p_) p_->Release();
     p_ = nullptr;
+  }
+  // The same object's interface `iid`, or null.
+  template <typename U>
+  ComPtr<U> As(REFIID iid) const {
+    ComPtr<U> other;
+    if (p_) p_->QueryInterface(iid, other.put_void());
+    return other;
   }
 
  private:
@@ -65,5 +85,26 @@ inline HRESULT Connect(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to)
   if (in) in->Release();
   return hr;
 }
+
+// A sample grabber's callback that outlives the graph it serves, so it counts no references; a subclass takes the
+// samples in SampleCB.
+class GrabberCallback : public ISampleGrabberCB {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || iid == IID_ISampleGrabberCB) {
+      *out = static_cast<ISampleGrabberCB*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP BufferCB(double, BYTE*, long) override { return E_NOTIMPL; }
+
+ protected:
+  GrabberCallback() = default;
+  ~GrabberCallback() = default;
+};
 
 }  // namespace zorva_graph

@@ -27,6 +27,7 @@ namespace {
 
 using zorva_graph::ComPtr;
 using zorva_graph::Connect;
+using zorva_graph::GrabberCallback;
 using zorva_graph::kNullRenderer;
 using zorva_graph::kSampleGrabber;
 using zorva_graph::kWaveParser;
@@ -173,19 +174,9 @@ bool CheckWave(const std::wstring& path) {
 }
 
 // Writes every sample that reaches the grabber.
-class SampleWriter final : public ISampleGrabberCB {
+class SampleWriter final : public GrabberCallback {
  public:
   explicit SampleWriter(FILE* file) : file_(file) {}
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown || iid == IID_ISampleGrabberCB) {
-      *out = static_cast<ISampleGrabberCB*>(this);
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
   STDMETHODIMP SampleCB(double /*time*/, IMediaSample* sample) override {
     BYTE* data = nullptr;
     if (FAILED(sample->GetPointer(&data))) return E_FAIL;
@@ -196,7 +187,6 @@ class SampleWriter final : public ISampleGrabberCB {
     bytes_ += length;
     return S_OK;
   }
-  STDMETHODIMP BufferCB(double, BYTE*, long) override { return E_NOTIMPL; }
   bool failed() const { return failed_; }
   long long bytes() const { return bytes_; }
 

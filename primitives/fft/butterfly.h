@@ -63,25 +63,19 @@ inline void butterfly4(const Lanes<T, W> (&in)[4], Lanes<T, W> (&out)[4]) {
 template <Dir D, Eighth E, typename T, int W, typename In, typename Out>
 [[gnu::always_inline]] inline void butterfly8Streamed(In in, Out out, Vec<T, W> r, Vec<T, W> negR) {
   using L = Lanes<T, W>;
+  // The sum and the difference of inputs j and j + 1, taken just before they are needed.
+  const auto sumAndDifference = [&](int j, L& sum, L& difference) {
+    const L x = in(j), y = in(j + 1);
+    sum = x + y;
+    difference = x - y;
+  };
   L a0, a1, b0, b1;
-  {
-    const L x0 = in(0), x1 = in(1);
-    a0 = x0 + x1;
-    a1 = x0 - x1;
-    const L x2 = in(2), x3 = in(3);
-    b0 = x2 + x3;
-    b1 = x2 - x3;
-  }
+  sumAndDifference(0, a0, a1);
+  sumAndDifference(2, b0, b1);
   const L e0 = a0 + b0, e1 = a0 - b0, p = addTurned<D>(a1, b1), q = addCounterTurned<D>(a1, b1);
   L c0, c1, d0, d1;
-  {
-    const L x4 = in(4), x5 = in(5);
-    c0 = x4 + x5;
-    c1 = x4 - x5;
-    const L x6 = in(6), x7 = in(7);
-    d0 = x6 + x7;
-    d1 = x6 - x7;
-  }
+  sumAndDifference(4, c0, c1);
+  sumAndDifference(6, d0, d1);
   const L o0 = c0 + d0, o1 = c0 - d0;
   out(0, e0 + o0);
   out(4, e0 - o0);

@@ -13,49 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "graph.h"
 #include "zorvaaac_config.h"
 
 namespace zorva_test {
 
-template <typename T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  explicit ComPtr(T* p) : p_(p) {}
-  ~ComPtr() { reset(); }
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ComPtr(ComPtr&& other) noexcept : p_(other.p_) { other.p_ = nullptr; }
-  ComPtr& operator=(ComPtr&& other) noexcept {
-    if (this != &other) {
-      reset();
-      p_ = other.p_;
-      other.p_ = nullptr;
-    }
-    return *this;
-  }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  T** put() {
-    reset();
-    return &p_;
-  }
-  void** put_void() { return reinterpret_cast<void**>(put()); }
-  void reset() {
-    if (p_) p_->Release();
-    p_ = nullptr;
-  }
-  template <typename U>
-  ComPtr<U> As(REFIID iid) const {
-    ComPtr<U> other;
-    if (p_) p_->QueryInterface(iid, other.put_void());
-    return other;
-  }
-
- private:
-  T* p_ = nullptr;
-};
+using zorva_graph::ComPtr;
 
 // build/windows/ZorvaAAC.dll, two folders above the test program.
 inline std::wstring ModulePath() {

@@ -38,6 +38,7 @@ namespace {
 
 using zorva_graph::ComPtr;
 using zorva_graph::Connect;
+using zorva_graph::GrabberCallback;
 using zorva_graph::kNullRenderer;
 using zorva_graph::kSampleGrabber;
 using zorva_graph::kWaveParser;
@@ -51,18 +52,8 @@ constexpr int kTrendEveryNth = 100;      // cycles between readings of memory an
 constexpr int kRefusedProfileOdds = 50;  // one profile setting in this many is Main, which the filter cannot start
 
 // Writes every sample that reaches the grabber to the current cycle's file and counts them.
-class CycleWriter final : public ISampleGrabberCB {
+class CycleWriter final : public GrabberCallback {
  public:
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown || iid == IID_ISampleGrabberCB) {
-      *out = static_cast<ISampleGrabberCB*>(this);
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
   STDMETHODIMP SampleCB(double, IMediaSample* sample) override {
     BYTE* data = nullptr;
     if (FAILED(sample->GetPointer(&data))) return E_FAIL;
@@ -72,7 +63,6 @@ class CycleWriter final : public ISampleGrabberCB {
     ++frames_;
     return S_OK;
   }
-  STDMETHODIMP BufferCB(double, BYTE*, long) override { return E_NOTIMPL; }
 
   void open(const std::wstring& path) {
     std::lock_guard<std::mutex> hold(lock_);
