@@ -1,5 +1,6 @@
-// Exact sums and dot products of short integer vectors, two or four lanes at a time. Exact sums may be taken in
-// any order, so these give the same bits as the plain loops over 64-bit integers that they replace.
+// Exact sums and dot products of short integer vectors, two or four lanes at a time, and the rounding that brings
+// an exact value back to its scale. Exact sums may be taken in any order, so these give the same bits as the plain
+// loops over 64-bit integers that they replace.
 #pragma once
 
 #include <emmintrin.h>
@@ -8,6 +9,13 @@
 #include <cstring>
 
 namespace aaczenc {
+
+// v x 2^-s rounded to nearest, ties to even, for s >= 1: the bias 2^(s-1) - 1 plus the parity of the kept part,
+// then an arithmetic shift, as the library's sums, products and dot products round. v + 2^(s-1) must fit T.
+template <typename T>
+inline T shiftRightHalfEven(T v, int s) {
+  return (v + ((T{1} << (s - 1)) - 1) + ((v >> s) & 1)) >> s;
+}
 
 namespace exact {
 

@@ -94,8 +94,7 @@ int32_t scaledEnergy(int64_t energy, int scale) {
   if (scale >= 0) {
     const int s = std::min(scale, kLargestShift);
     if (s == 0) return int32_t(std::min<int64_t>(energy, INT32_MAX));
-    const int64_t rounded = (energy + ((int64_t{1} << (s - 1)) - 1) + ((energy >> s) & 1)) >> s;
-    return int32_t(std::min<int64_t>(rounded, INT32_MAX));
+    return int32_t(std::min<int64_t>(shiftRightHalfEven(energy, s), INT32_MAX));
   }
   const int s = std::min(-scale, kLargestShift);
   if (energy == 0) return 0;
@@ -124,8 +123,7 @@ struct History {
 // The library's scale rule on an exact value of a 16-bit pair: value x 2^-s for s >= 1, rounded half to even,
 // saturated to 16 bits. The sum below stays within 32 bits for every such value.
 int16_t scaled16(int32_t exact, int s) {
-  const int32_t rounded = (exact + ((int32_t{1} << (s - 1)) - 1) + ((exact >> s) & 1)) >> s;
-  return int16_t(std::clamp<int32_t>(rounded, INT16_MIN, INT16_MAX));
+  return int16_t(std::clamp<int32_t>(shiftRightHalfEven(exact, s), INT16_MIN, INT16_MAX));
 }
 int16_t product(int16_t a, int16_t b, int s) { return scaled16(int32_t{a} * b, s); }
 int16_t halved(int32_t exact) { return scaled16(exact, 1); }

@@ -27,7 +27,8 @@ int nextSequence(int current, int lastWish, int wish) {
 // sum is (l AND r) + ((l XOR r) >> 1) and the halved difference ((l XOR r) >> 1) - (NOT l AND r), both exact.
 void midAndSide(const int16_t* l, const int16_t* r, int16_t* mid, int16_t* side) {
   using I16x8 = int16_t __attribute__((vector_size(16)));
-  for (int k = 0; k < kFrameLength; k += 8) {
+  constexpr int kLanes = 8;
+  for (int k = 0; k < kFrameLength; k += kLanes) {
     I16x8 a, b;
     std::memcpy(&a, l + k, sizeof a);
     std::memcpy(&b, r + k, sizeof b);

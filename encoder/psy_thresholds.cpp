@@ -17,12 +17,9 @@ constexpr int32_t kThresholdFromTonal = 17131, kThresholdFromNoise = 20219;
 constexpr int32_t kLowerBound = 16619, kUpperBound = 16462;  // 10^-1.8 (Q20) and 10^-0.6 (Q16)
 
 // An exact sum times 2^-scale (scale 1..62), rounded half to even and saturated to 32 bits: what the library's
-// sums and, below 128 terms, its mixed dot product give. The bias is 2^(scale-1) - 1, plus the parity of the
-// kept part, so that a tie rounds to even; sums stay far below 2^62.
+// sums and, below 128 terms, its mixed dot product give; sums stay far below 2^62.
 int32_t halfEvenScaled(int64_t sum, int scale) {
-  const int64_t keptParity = (sum >> scale) & 1;
-  const int64_t rounded = (sum + ((int64_t{1} << (scale - 1)) - 1) + keptParity) >> scale;
-  return int32_t(std::clamp<int64_t>(rounded, INT32_MIN, INT32_MAX));
+  return int32_t(std::clamp<int64_t>(shiftRightHalfEven(sum, scale), INT32_MIN, INT32_MAX));
 }
 
 // Terms up to which the mixed dot product is exact.
