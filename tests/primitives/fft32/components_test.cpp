@@ -1,12 +1,17 @@
-// components_test.cpp: the permutations, integer-path kernels and tables, fixed-size kernels, scaling and plans.
+// components_test.cpp: the permutations, integer-path kernels and tables, fixed-size kernels, the real split step,
+// scaling and plans.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fft32/internal.h"
@@ -178,6 +183,141 @@ TEST(IntegerPath, KernelsAtTheirEdges) {
   EXPECT_EQ(halves[2], 0);
 }
 
+// The Q14 arithmetic of the integer path as its definition states it: sums and products wrap in 32 bits, and a
+// product splits each 32-bit operand into its signed high half and bits 1 to 15 of its low half.
+namespace q14 {
+
+struct C {
+  int32_t re, im;
+};
+int32_t wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int64_t hi(int32_t v) { return v >> 16; }
+int64_t lo(int32_t v) { return (static_cast<uint32_t>(v) & 0xFFFFu) >> 1; }
+C operator+(C a, C b) { return {wrap(int64_t{a.re} + b.re), wrap(int64_t{a.im} + b.im)}; }
+C operator-(C a, C b) { return {wrap(int64_t{a.re} - b.re), wrap(int64_t{a.im} - b.im)}; }
+int32_t sum(std::initializer_list<int64_t> terms) {
+  int64_t s = 0;
+  for (int64_t t : terms) s += t;
+  return wrap(s);
+}
+
+// P(w0, w1; u, v): about (w0 u + w1 v) / 16384.
+int32_t product(int64_t w0, int64_t w1, int32_t u, int32_t v) {
+  return wrap(4 * (w0 * hi(u) + w1 * hi(v)) + ((w0 * lo(u) + w1 * lo(v) + 4096) >> 13));
+}
+// K+ and K-: about (u + v) / sqrt(2) and (u - v) / sqrt(2).
+int32_t eighthPlus(int32_t u, int32_t v) {
+  return wrap((hi(u) + hi(v)) * 46340 + (((lo(u) + lo(v)) * 11585 + 4096) >> 13));
+}
+int32_t eighthMinus(int32_t u, int32_t v) {
+  return wrap((hi(u) - hi(v)) * 46340 + (((lo(u) - lo(v)) * 11585 + 4096) >> 13));
+}
+C times(C z, const int16_t* w) { return {product(w[0], w[1], z.re, z.im), product(w[2], w[3], z.re, z.im)}; }
+
+// The table of order k: entry e = (C, S, -S, C) of the angle 2 pi e / 2^k, the first quarter from the sine rounded
+// half up, each later quarter the one before turned by a quarter.
+std::vector<int16_t> twiddles(int order) {
+  const int64_t length = int64_t{1} << order, quarter = length / 4;
+  constexpr long double pi = std::numbers::pi_v<long double>;
+  auto sine = [&](int64_t i) { return static_cast<int16_t>(floorl(sinl(2 * pi * i / length) * 16384 + 0.5L)); };
+  std::vector<int16_t> table;
+  for (int64_t e = 0; e < length; ++e) {
+    int16_t c = sine(quarter - e % quarter), s = sine(e % quarter);
+    for (int64_t turn = 0; turn < e / quarter; ++turn) {
+      const int16_t t = c;
+      c = static_cast<int16_t>(-s);
+      s = t;
+    }
+    table.insert(table.end(), {c, s, static_cast<int16_t>(-s), c});
+  }
+  return table;
+}
+
+// The radix-4 transform, stage by stage; the result in bit-reversed order.
+std::vector<C> radix4(std::vector<C> x, int direction, const int16_t* w) {
+  const int64_t n = static_cast<int64_t>(x.size());
+  if (n < 2) return x;
+  if (n == 2) return {x[0] + x[1], x[0] - x[1]};
+  if (direction < 0)
+    for (int64_t k = 1; k < n / 2; ++k) std::swap(x[k], x[n - k]);
+  int64_t length = n, stride = 1;
+  for (; length > 2; length /= 4, stride *= 4) {
+    const int64_t q = length / 4;
+    for (int64_t g = 0; g < n; g += length)
+      for (int64_t k = 0; k < q; ++k) {
+        const int64_t j = g + k;
+        const C a = x[j], b = x[j + q], c = x[j + 2 * q], d = x[j + 3 * q];
+        const C y0 = (a + c) + (b + d), y2 = (a + c) - (b + d);
+        const C y1{sum({a.re, -c.re, b.im, -d.im}), sum({a.im, -c.im, -b.re, d.re})};
+        const C y3{sum({a.re, -c.re, -b.im, d.im}), sum({a.im, -c.im, b.re, -d.re})};
+        x[j] = y0;
+        if (k == 0) {
+          x[j + q] = y2;
+          x[j + 2 * q] = y1;
+          x[j + 3 * q] = y3;
+        } else if (length >= 8 && k == length / 8) {
+          x[j + q] = {y2.im, wrap(-int64_t{y2.re})};
+          const int32_t u1 = sum({a.im, -c.im, b.im, -d.im}), u2 = sum({a.re, -c.re, -b.re, d.re}),
+                        u3 = sum({a.im, -c.im, -b.im, d.im}), u4 = sum({-a.re, c.re, -b.re, d.re});
+          x[j + 2 * q] = {eighthPlus(u1, u2), eighthPlus(u3, u4)};
+          x[j + 3 * q] = {eighthMinus(u1, u2), eighthMinus(u4, u3)};
+        } else {
+          const int64_t t = k * stride;
+          x[j + 2 * q] = times(y1, w + 4 * t);
+          x[j + q] = times(y2, w + 8 * t);
+          x[j + 3 * q] = times(y3, w + 12 * t);
+        }
+      }
+  }
+  if (length == 2)
+    for (int64_t i = 0; i < n; i += 2) {
+      const C a = x[i], b = x[i + 1];
+      x[i] = a + b;
+      x[i + 1] = a - b;
+    }
+  return x;
+}
+
+}  // namespace q14
+
+// Every stage of the radix-4 transform from 2 to 512 points, the inner sizes of the 16-bit MDCT: the eighth turns
+// from 8 points (the size that the MDCT's integer path runs), the table's products from 16, and the closing radix-2
+// stage at odd orders. Wide inputs wrap in every sum; narrow ones, shifted up as the transforms shift 16-bit
+// samples, show that the definition above is the DFT.
+TEST(IntegerPath, Radix4FollowsItsArithmeticAtEveryStage) {
+  std::mt19937 rng(29);
+  for (int order = 1; order <= 9; ++order) {
+    const int n = 1 << order;
+    const std::vector<int16_t> table = q14::twiddles(order < 2 ? 2 : order);
+    for (bool wide : {true, false}) {
+      std::vector<q14::C> x(n);
+      std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX), sample(-32768, 32767);
+      for (auto& z : x) z = wide ? q14::C{any(rng), any(rng)} : q14::C{sample(rng) * 64, sample(rng) * 64};
+      for (int direction : {1, -1}) {
+        SCOPED_TRACE(testing::Message() << n << " points, direction " << direction << (wide ? ", wide" : ""));
+        const std::vector<q14::C> want = q14::radix4(x, direction, table.data());
+        if (!wide) {
+          std::vector<Cld> in(n), got(n);
+          for (int i = 0; i < n; ++i) in[i] = Cld(x[i].re, x[i].im);
+          for (int i = 0; i < n; ++i) got[i] = Cld(want[reverseBits(i, order)].re, want[reverseBits(i, order)].im);
+          EXPECT_LE(zvks_test::relativeRms(got, zvks_test::referenceDft(in, -direction)), 1e-4L);
+        }
+        for (const auto& v : ZVKS_VARIANTS(ownzvksFftRadix4_32sc)) {
+          if (!v.runnable) continue;
+          zvks_test::Guarded<Zvks32sc> data(n, 4);
+          std::memcpy(data.data(), x.data(), sizeof(Zvks32sc) * n);
+          v.fn(data.data(), n, direction, table.data());
+          const std::vector<Zvks32sc> got = data.values();
+          int wrong = 0;
+          for (int i = 0; i < n; ++i) wrong += got[i].re != want[i].re || got[i].im != want[i].im;
+          EXPECT_EQ(wrong, 0) << v.level;
+          EXPECT_TRUE(data.guardsIntact()) << v.level;
+        }
+      }
+    }
+  }
+}
+
 TEST(IntegerPath, RoundingSumAndShiftsAreTrue) {
   std::vector<uint8_t> spec(512), init(128), work(128);
   ZvksFftSpecReal_16s* s = nullptr;
@@ -263,6 +403,148 @@ TEST(SmallKernels, PinnedBitPatterns) {
   ownzvksFftFwdSmall_32f_Order2_Scaled(ramp, r4, 0.5f);
   const float wantR4[4] = {5, -1, -1, 1};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(r4[k], wantR4[k]);
+}
+
+// The forward real split step, one float operation at a time in the order its definition gives, on a table laid
+// out the way each level's builder lays it: groups of four first components and then four second components
+// (base, n8), or pairs (u8, y8, e9), in bin order 2, 1, 4, 3, ...
+namespace split {
+
+struct Form {
+  const char* level;
+  int64_t twoLevelFrom;  // complex points from which the table is the two-level one
+  bool pairs;
+};
+const Form kForms[] = {{"base", 0x40000, false},
+                       {"u8", 0x40000, true},
+                       {"n8", 0x20000, false},
+                       {"y8", 0x100000, true},
+                       {"e9", 0x40000, true}};
+
+struct Pair {
+  float first, second;
+};
+
+// sin(2 pi i / N) in single precision, i = 0 .. N/4.
+std::vector<float> sines(int64_t bigN) {
+  std::vector<float> s(bigN / 4 + 1);
+  for (int64_t i = 0; i < bigN / 4; ++i)
+    s[i] = static_cast<float>(std::sin(2 * std::numbers::pi * static_cast<double>(i) / bigN));
+  s[bigN / 4] = 1.0f;
+  return s;
+}
+
+// The values of a table for n complex points (N = 2n real ones). Direct: (A, B) = (cos / 2, (1 - sin) / 2) of bins
+// 1 .. N/4. Two-level: the fine (re, im) of e^(-2 pi i f / N), f = 1 .. 1024, and the coarse of e^(-2 pi i 1024 j / N).
+struct Table {
+  std::vector<Pair> direct, fine, coarse;
+};
+
+Table build(const std::vector<float>& s, int64_t n, bool twoLevel) {
+  const int64_t bigN = 2 * n;
+  auto c = [&](int64_t i) { return s[bigN / 4 - i]; };
+  Table t;
+  if (!twoLevel) {
+    for (int64_t k = 1; k <= bigN / 4; ++k)
+      t.direct.push_back({0.5f * c(k), static_cast<float>(0.5 - 0.5 * static_cast<double>(s[k]))});
+    return t;
+  }
+  for (int64_t f = 1; f <= 1024; ++f) t.fine.push_back({c(f), 0.0f - s[f]});
+  for (int64_t j = 0; j < bigN / 4096; ++j) t.coarse.push_back({c(1024 * j), 0.0f - s[1024 * j]});
+  return t;
+}
+
+// The table in a level's layout: the entries of bins 1, 2, ... in the order 2, 1, 4, 3, ..., as pairs or as groups
+// of four first and four second components; the coarse pairs behind them.
+std::vector<float> layOut(const Table& t, bool pairs) {
+  const std::vector<Pair>& entries = t.fine.empty() ? t.direct : t.fine;
+  std::vector<float> table(2 * entries.size());
+  for (size_t k = 1; k <= entries.size(); ++k) {
+    const size_t place = (k - 1) ^ 1;
+    if (pairs) {
+      table[2 * place] = entries[k - 1].first;
+      table[2 * place + 1] = entries[k - 1].second;
+    } else {
+      table[8 * (place / 4) + place % 4] = entries[k - 1].first;
+      table[8 * (place / 4) + 4 + place % 4] = entries[k - 1].second;
+    }
+  }
+  for (const Pair& e : t.coarse) table.insert(table.end(), {e.first, e.second});
+  return table;
+}
+
+// Bins k = 1 .. n/2 against their partners n - k; element 0 stays. The middle bin, its own partner, keeps the
+// partner's result.
+std::vector<float> reference(std::vector<float> z, int64_t n, const Table& t) {
+  const std::vector<float> in = z;
+  for (int64_t k = 1; k <= n / 2; ++k) {
+    const float are = in[2 * k], aim = in[2 * k + 1], bre = in[2 * (n - k)], bim = in[2 * (n - k) + 1];
+    float front[2], back[2];
+    if (t.fine.empty()) {
+      const float A = t.direct[k - 1].first, B = t.direct[k - 1].second;
+      const float D = are - bre, S = aim + bim;
+      const float T = S * A + D * B, U = S * B - D * A;
+      front[0] = bre + T;
+      front[1] = U - bim;
+      back[0] = are - T;
+      back[1] = U - aim;
+    } else {
+      const Pair C = t.coarse[(k - 1) / 1024], F = t.fine[(k - 1) % 1024];
+      const float gre = C.first * F.first - C.second * F.second, gim = C.first * F.second + C.second * F.first;
+      const float a2re = 0.5f * are, a2im = 0.5f * aim, b2re = 0.5f * bre, b2im = 0.5f * bim;
+      const float P = a2re + b2re, M = a2im - b2im, D = a2re - b2re, S = a2im + b2im;
+      const float T = S * gre + D * gim, U = S * gim - D * gre;
+      front[0] = P + T;
+      front[1] = M + U;
+      back[0] = P - T;
+      back[1] = U - M;
+    }
+    z[2 * k] = front[0];
+    z[2 * k + 1] = front[1];
+    z[2 * (n - k)] = back[0];
+    z[2 * (n - k) + 1] = back[1];
+  }
+  return z;
+}
+
+}  // namespace split
+
+// Both forms of every level's split step to the bit, at sizes from the smallest to each level's two-level
+// threshold: at 0x20000 points only n8 is two-level, at 0x40000 all but y8, at 0x100000 all of them. The data start
+// on 16-byte boundaries and off them.
+TEST(RealSplit, EveryLevelFollowsTheOrderOfOperations) {
+  std::mt19937 rng(41);
+  std::uniform_real_distribution<float> mantissa(-1.0f, 1.0f);
+  std::uniform_int_distribution<int> exponent(-12, 12);
+  for (int64_t n : {8, 16, 32, 256, 4096, 0x20000, 0x40000, 0x100000}) {
+    std::vector<float> z(2 * n);
+    for (auto& v : z) v = std::ldexp(mantissa(rng), exponent(rng));
+    const std::vector<float> s = split::sines(2 * n);
+    for (bool twoLevel : {false, true}) {
+      std::vector<const split::Form*> forms;
+      for (const split::Form& form : split::kForms)
+        if (zvks_test::levelRunnable(form.level) && (n >= form.twoLevelFrom) == twoLevel) forms.push_back(&form);
+      if (forms.empty()) continue;
+      const split::Table table = split::build(s, n, twoLevel);
+      const std::vector<float> want = split::reference(z, n, table);
+      for (const split::Form* form : forms) {
+        SCOPED_TRACE(testing::Message() << form->level << ", " << n << " points" << (twoLevel ? ", two-level" : ""));
+        zvks_test::Guarded<float> twiddles(split::layOut(table, form->pairs), 0);
+        for (size_t offset : {0, 4}) {
+          zvks_test::Guarded<float> data(z, offset);
+          for (const auto& v : ZVKS_VARIANTS(ownzvksFftFwdRealSplit_32f))
+            if (std::string_view(v.level) == form->level) v.fn(data.data(), static_cast<int>(n), 1, twiddles.data());
+          const std::vector<float> got = data.values();
+          int64_t wrong = 0;
+          for (int64_t i = 0; i < 2 * n; ++i)
+            wrong += std::bit_cast<uint32_t>(got[i]) != std::bit_cast<uint32_t>(want[i]);
+          EXPECT_EQ(wrong, 0) << "offset " << offset;
+          EXPECT_TRUE(data.guardsIntact());
+        }
+        EXPECT_TRUE(twiddles.guardsIntact());
+      }
+    }
+  }
 }
 
 TEST(Scaling, ChecksAndShortcuts) {

@@ -1,8 +1,10 @@
 // real_16s_test.cpp: the public forward real FFT of 16-bit data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -122,6 +124,143 @@ TEST(PublicRealFft16s, WithinOneUnitOfTheReferenceAtEveryLevel) {
       }
     }
   }
+}
+
+// What the transform must give, from the exact DFT: the flag's normalisation and 2^-scale applied exactly, then
+// rounded as the path rounds (ties to even on the float path; halves up on the integer path and at order 0) and
+// saturated. `slack` bounds, in output units, how far the path's own arithmetic may stray before that rounding:
+// every value that rounds from within it of the exact one passes, so that away from the rounding boundaries only
+// the exactly rounded value does.
+struct Expected {
+  long double value, slack;
+  bool halvesUp;
+  static long double saturated(long double v) { return std::clamp(v, -32768.0L, 32767.0L); }
+  long double low() const {
+    if (slack > 0) return saturated(ceill(value - slack - 0.5L));
+    const long double below = floorl(value), fraction = value - below;
+    if (fraction != 0.5L) return saturated(fraction < 0.5L ? below : below + 1);
+    return saturated(halvesUp || fmodl(below, 2) != 0 ? below + 1 : below);
+  }
+  long double high() const { return slack > 0 ? saturated(floorl(value + slack + 0.5L)) : low(); }
+};
+
+struct SweepCase {
+  int order, flag, hint, scale;
+  std::vector<int16_t> x;
+  bool exactInput;  // an impulse at x[0] or a constant: every path computes it without rounding
+};
+
+// Whether the public transform takes its integer path, and that path's shift of the widened samples.
+bool integerPath(int order, int hint) { return order == 0 || (hint <= 1 && order <= 3); }
+int widening(int order) { return std::max(15 - order, 0) + 1; }
+
+std::vector<Expected> expectedSpectrum(const SweepCase& c) {
+  const size_t n = c.x.size();
+  const long double bigN = static_cast<long double>(n);
+  long double norm = 1;
+  if (c.order > 0 && c.flag == zvksFftDivFwdByN) norm = 1 / bigN;
+  if (c.order > 0 && c.flag == zvksFftDivBySqrtN) norm = 1 / sqrtl(bigN);
+  const long double unit = norm * std::ldexp(1.0L, -c.scale);
+  long double sumAbs = 0, sumSquares = 0;
+  for (int16_t v : c.x) {
+    sumAbs += std::abs(v);
+    sumSquares += static_cast<long double>(v) * v;
+  }
+  const bool onIntegers = integerPath(c.order, c.hint);
+  long double slack;
+  if (onIntegers) {
+    // Exact below order 3 but for the 1/sqrt(2) step of odd orders; the Q14 products of order 3's split and that
+    // step are within 3e-5 of their values, each rounding within a unit of the widened samples.
+    const bool oddHalfStep = c.flag == zvksFftDivBySqrtN && c.order % 2 == 1;
+    const bool exact = c.order == 0 || ((c.order < 3 || c.exactInput) && !oddHalfStep);
+    slack = exact ? 0 : (3e-5L * sumAbs + 8 * std::ldexp(1.0L, -widening(c.order))) * unit;
+  } else {
+    // The single-precision error of a bin grows with the passes, about log2 N roundings of the input's norm
+    // (measured: at most 0.75 of it at every level to order 12); the factor 1/sqrt(N) is an estimate within a few
+    // units in its last place.
+    const long double epsilon = std::ldexp(1.0L, -24);
+    const bool exact = c.exactInput && c.flag != zvksFftDivBySqrtN;
+    slack = exact ? 0 : 1.5L * epsilon * (c.order + 1) * sqrtl(sumSquares) * unit + 4 * epsilon * 32768;
+  }
+  std::vector<long double> xl(c.x.begin(), c.x.end());
+  std::vector<zvks_test::Cld> spectrum = zvks_test::referenceRealDft(xl);
+  // Where the path is exact, so is the spectrum an integer one (an impulse or a constant, or orders to 2 with their
+  // twiddles of 1 and i), while the reference's roots of the quarter turns are only close to 0 and 1.
+  if (slack == 0)
+    for (auto& z : spectrum) z = zvks_test::Cld(roundl(z.real()), roundl(z.imag()));
+  std::vector<Expected> want;
+  for (size_t k = 0; k <= n / 2; ++k) {
+    want.push_back({spectrum[k].real() * unit, slack, onIntegers});
+    want.push_back({n == 1 ? 0 : spectrum[k].imag() * unit, slack, onIntegers});
+  }
+  if (onIntegers) {
+    // The integer path's sums wrap in 32 bits: these cases keep the widened spectrum and its rounding sum inside.
+    long double largest = 0;
+    for (const auto& z : spectrum) largest = std::max({largest, fabsl(z.real()), fabsl(z.imag())});
+    const int shift = c.scale + widening(c.order) + (c.flag == zvksFftDivFwdByN ? c.order : 0) +
+                      (c.flag == zvksFftDivBySqrtN ? c.order / 2 : 0);
+    EXPECT_LT(largest * std::ldexp(1.0L, widening(c.order)) + std::ldexp(1.0L, shift - 1), 2147483648.0L);
+  }
+  return want;
+}
+
+// Every flag at every order to 12 and at every level, on both paths, against the exactly rounded DFT: random
+// spectra, loud ones that saturate, and impulses and constants whose halves every path computes exactly, so that
+// each path's rounding of ties shows.
+TEST(PublicRealFft16s, EveryFlagRoundsTheExactTransform) {
+  const int flags[] = {zvksFftNoDiv, zvksFftDivBySqrtN, zvksFftDivFwdByN, zvksFftDivInvByN};
+  size_t checked = 0, nearBoundary = 0;
+  for (int order = 0; order <= 12; ++order) {
+    const size_t n = size_t{1} << order;
+    std::mt19937 rng(500 + order);
+    std::uniform_int_distribution<int> loud(-32768, 32767), quiet(-16383, 16383);
+    std::vector<int16_t> loudX(n), quietX(n), impulse(n, 0), constant(n, -3);
+    for (auto& v : loudX) v = static_cast<int16_t>(loud(rng));
+    for (auto& v : quietX) v = static_cast<int16_t>(quiet(rng));
+    impulse[0] = 5;
+    for (int flag : flags) {
+      // log2 of the flag's divisor, doubled: the scale that keeps a random spectrum about as loud as its input.
+      const int twiceDivisor = flag == zvksFftDivFwdByN ? 2 * order : (flag == zvksFftDivBySqrtN ? order : 0);
+      const int natural = (order - twiceDivisor + 1) / 2;
+      // The scales that put a half on every bin of the impulse and on bin 0 of the constant.
+      const int impulseTie = 1 - twiceDivisor / 2, constantTie = order + 1 - twiceDivisor / 2;
+      for (int hint : {1, 2}) {
+        if (hint == 1 && order > 3) continue;  // both hints take the float path there
+        std::vector<SweepCase> cases = {{order, flag, hint, natural, loudX, false},
+                                        {order, flag, hint, natural - 3, loudX, false},
+                                        {order, flag, hint, natural, quietX, false},
+                                        {order, flag, hint, natural + 4, quietX, false}};
+        if (twiceDivisor % 2 == 0) {
+          cases.push_back({order, flag, hint, impulseTie, impulse, true});
+          cases.push_back({order, flag, hint, constantTie, constant, true});
+        }
+        for (const SweepCase& c : cases) {
+          const std::vector<Expected> want = expectedSpectrum(c);
+          for (const auto& slot : zvks_test::slots()) {
+            if (!slot.runnable) continue;
+            zvks_test::LevelScope level(static_cast<ZvksCpuLevel>(slot.index));
+            SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag << " hint " << hint << " scale "
+                                            << c.scale << " slot " << slot.index);
+            PublicSpec spec(order, flag, hint);
+            ASSERT_EQ(spec.status, zvksStsOk);
+            const std::vector<int16_t> got = spec.forward(c.x, c.scale);
+            ASSERT_EQ(got.size(), want.size());
+            int wrong = 0;
+            for (size_t i = 0; i < got.size(); ++i) {
+              const long double low = want[i].low(), high = want[i].high();
+              if ((got[i] < low || got[i] > high) && wrong++ < 3)
+                ADD_FAILURE() << "value " << i << ": " << got[i] << " for " << static_cast<double>(want[i].value);
+              ++checked;
+              nearBoundary += high > low;
+            }
+            EXPECT_EQ(wrong, 0);
+          }
+        }
+      }
+    }
+  }
+  // The slack must leave the test its teeth: nearly every value is held to the exact rounding.
+  EXPECT_LT(nearBoundary, checked / 10) << nearBoundary << " of " << checked;
 }
 
 TEST(PublicRealFft16s, StatusesInTheirOrder) {
