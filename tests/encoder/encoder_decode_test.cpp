@@ -337,6 +337,9 @@ TEST(DecodeStreams, LongTermPredictionOfAChannelPairSoundsAlikeUnderEveryDecoder
         // The same stretch of the input under both decoders: from the second frame to the last one coded.
         const long first = 1024, end = long(input.size() / 2) - kCodecDelay;
         const Stream stream = encodeAdts(s, input);
+        // The tests' own walk reads every block to its end, and the prediction is really used.
+        EXPECT_TRUE(stream.crcMatches) << name << " at " << rate << " Hz: " << stream.crcFault;
+        EXPECT_GT(stream.predictedChannels, int(stream.payloadBytes.size()) / 8) << name << " at " << rate << " Hz";
         double snr[2][2] = {};
         for (int d = 0; d < 2; ++d) {
           const Decoded out = play(kDecoders[d], s, input, stream);
