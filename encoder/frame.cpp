@@ -93,6 +93,9 @@ void transform(AaczencState* s, FrameWork& f, int c, int n, int type) {
     st.ltpDataPresent = 0;
     f.ltpBandLimit[j] = std::min(st.maxSfb, kMaxLtpBands);
     if (codedMidSide(s, c) || ws == kEightShort) continue;
+    // An eight-short first channel has no predictor flag, and some decoders predict a pair's second channel only
+    // when the first channel's flag is set: the second channel is not predicted then.
+    if (j == 1 && f.streams[0].windowSequence == kEightShort) continue;
     const int16_t* older = slot(s, c + j, kOldest);
     const int16_t* newer = slot(s, c + j, kPrevious);
     for (int k = 0; k < kFrameLength; ++k) {
@@ -227,6 +230,19 @@ int longestGroupBits(const AaczencChannelStream& st) {
   return longest <= 1 ? 0 : longest == 2 ? 1 : longest <= 4 ? 2 : 3;
 }
 
+bool longPair(const FrameWork& f) {
+  return f.streams[0].windowSequence != kEightShort && f.streams[1].windowSequence != kEightShort;
+}
+
+// What announcing a pair's prediction in both ics_info (see writeElement) adds to the second channel's choice; the
+// first channel's choice is known by then. A common window shares the flag and adds nothing here.
+void pairFlagBits(const FrameWork& f, int j, int32_t* bits) {
+  bits[0] = bits[1] = 0;
+  const AaczencChannelStream& first = f.streams[0];
+  if (j != 1 || first.objectType != aaczencObjectLtp || f.element.commonWindow != 0 || !longPair(f)) return;
+  bits[first.ltpDataPresent ? 0 : 1] = 1;  // the second channel's flag, or the first's
+}
+
 void quantise(AaczencState* s, FrameWork& f, int c, int n, const int32_t* budgets) {
   const AaczencPsyContext& psy = s->psy;
   for (int j = 0; j < n; ++j) {
@@ -243,6 +259,7 @@ void quantise(AaczencState* s, FrameWork& f, int c, int n, const int32_t* budget
     const int32_t* grouped = nullptr;
     const int16_t* spectrum = groupWindows(s, f, st, f.coefficients[j], psy.psyBandFlag ? ratios : nullptr, &grouped);
     rate.bandWidthBits = eightShort ? psy.shortBandWidthBits + longestGroupBits(st) : psy.longBandWidthBits;
+    pairFlagBits(f, j, st.pairFlagBits);
     aaczencQuantizeChannel(&rate, &st, spectrum, f.residualOf[j], f.scale[j], grouped);
     if (s->objectType == aaczencObjectLtp && !eightShort) {
       st.predictorDataPresent = st.ltpDataPresent;
@@ -272,8 +289,12 @@ void writeElement(AaczencState* s, FrameWork& f, int c, int n, int type, Aaczenc
     AaczencChannelStream* list[1] = {&f.streams[0]};
     aaczencWriteSce(list, info.instanceTag, writer, aaczencWrite, &s->crcRanges[c]);
   } else {
-    if (f.element.commonWindow == 1 && s->objectType == aaczencObjectLtp && f.streams[1].predictorDataPresent) {
-      f.streams[0].predictorDataPresent = 1;  // the shared ics_info announces prediction for either channel
+    // A pair's long channels announce prediction when either predicts, in the shared ics_info or in both of their
+    // own: some decoders test only the first channel's flag before they predict the second, and predict the
+    // second all the same unless its own ics_info says ltp_data_present 0.
+    if (s->objectType == aaczencObjectLtp && longPair(f) &&
+        (f.streams[0].predictorDataPresent || f.streams[1].predictorDataPresent)) {
+      f.streams[0].predictorDataPresent = f.streams[1].predictorDataPresent = 1;
     }
     aaczencWriteCpe(&f.element, info.instanceTag, writer, aaczencWrite, &s->crcRanges[c]);
   }

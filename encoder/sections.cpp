@@ -257,7 +257,7 @@ int aaczenc::buildSections(AaczencChannelStream* channel, const int16_t* magnitu
       uint16_t plainBooks[kMaxLongBands];
       aaczencSelectSections(plainCopy, predecessors, bands, L);
       const int32_t plainTotal = walkBack(plainCopy, predecessors, bands, plainBooks);
-      if (plainTotal < chosen) {
+      if (plainTotal + channel->pairFlagBits[0] < chosen + channel->pairFlagBits[1]) {
         chosen = plainTotal;
         std::copy_n(plainBooks, bands, books);
         std::fill_n(channel->ltpLongUsed, kMaxLongBands, 0);
@@ -268,6 +268,7 @@ int aaczenc::buildSections(AaczencChannelStream* channel, const int16_t* magnitu
     total += chosen + L + 4;
   }
   if (ltpMode) channel->ltpDataPresent = lastUsesResidual ? 1 : 0;
+  total += channel->pairFlagBits[lastUsesResidual ? 1 : 0];
   if (memo) {
     remember(memo->spectrum, channel, values);
     if (ltpMode) remember(memo->residual, channel, residualValues);

@@ -77,6 +77,11 @@ struct AaczencChannelStream {
   int32_t ltpLag;
   int32_t ltpCoef;
   int32_t ltpLongUsed[kMaxLongBands];
+  // The bits that a channel pair's announcement of prediction adds when this channel does not predict [0] and
+  // when it does [1]: the ltp_data_present 0 of whichever long channel of a pair without a common window predicts
+  // nothing while the other predicts. The second channel carries them, as it is quantised knowing the first's
+  // choice.
+  int32_t pairFlagBits[2];
 };
 
 struct AaczencElementCoding {

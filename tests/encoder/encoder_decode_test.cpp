@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <string>
 
 #include "aaczenc.h"
 #include "state.h"
@@ -29,15 +31,18 @@ struct Decoded {
   std::string log;
 };
 
-Decoded play(const char* decoder, const EncoderSettings& s, const Pcm& input) {
+Decoded play(const char* decoder, const EncoderSettings& s, const Pcm& input, const Stream& stream) {
   Decoded d;
-  const Stream stream = encodeAdts(s, input);
   d.ok = !stream.bytes.empty() && decode(decoder, stream, s.channels, &d.pcm, &d.log);
   d.beyondFaad = std::string(decoder) == "faad" && largestAdtsFrame(stream) > kFaadReadBytes;
   // A decoder that leaves out leading frames shortens the delay by as many samples.
   const long missing = long(input.size() - d.pcm.size()) / s.channels;
   d.delay = kCodecDelay - missing;
   return d;
+}
+
+Decoded play(const char* decoder, const EncoderSettings& s, const Pcm& input) {
+  return play(decoder, s, input, encodeAdts(s, input));
 }
 
 Pcm signalOf(const std::string& kind, int channels, int rate, int frames) {
@@ -281,6 +286,77 @@ TEST(DecodeStreams, LongTermPredictionTracksTheDecoder) {
           compare(input, 0, d.pcm, 0, 2, d.delay, 4096, long(d.pcm.size() / 2) - 8192).snr;
     }
     EXPECT_GE(snr[1], snr[0] - 0.5) << decoder;
+  }
+}
+
+// Debian's sonic-pi-samples: real recordings, resampled by ffmpeg when a test runs (no audio is kept here).
+constexpr const char* kRecordings = "/usr/share/sonic-pi/samples";
+
+// The first `seconds` of a recording as interleaved stereo at `rate`, whole frames only; empty when it cannot be
+// read.
+Pcm recording(const std::string& name, int rate, double seconds) {
+  Pcm pcm;
+#if !defined(_WIN32)
+  const std::string command = "ffmpeg -nostdin -v error -i " + std::string(kRecordings) + "/" + name + " -t " +
+                              std::to_string(seconds) + " -ar " + std::to_string(rate) +
+                              " -ac 2 -f s16le -acodec pcm_s16le -";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return pcm;
+  int16_t v[4096];
+  size_t n;
+  while ((n = std::fread(v, sizeof(int16_t), 4096, p)) > 0) pcm.insert(pcm.end(), v, v + n);
+  if (pclose(p) != 0) pcm.clear();
+  pcm.resize(pcm.size() / 2048 * 2048);
+#else
+  (void)name, (void)rate, (void)seconds;
+#endif
+  return pcm;
+}
+
+// A channel pair whose channels choose their windows alone and predict alone must sound the same under every
+// decoder: some apply the second channel's prediction only when the first channel's ics_info announces
+// prediction, others whenever the second channel carries it. Guitar recordings at 128000 bit/s, every channel of
+// each within half a decibel under the two decoders.
+TEST(DecodeStreams, LongTermPredictionOfAChannelPairSoundsAlikeUnderEveryDecoder) {
+  REQUIRE_DECODER("ffmpeg");
+  REQUIRE_DECODER("faad");
+  if (FILE* readme = std::fopen((std::string(kRecordings) + "/README.md").c_str(), "r")) {
+    std::fclose(readme);
+  } else {
+    GTEST_SKIP() << "the recordings of Debian's sonic-pi-samples are not installed in " << kRecordings;
+  }
+  for (const char* name : {"guit_em9.flac", "guit_e_fifths.flac"}) {
+    for (int rate : {32000, 44100, 48000}) {
+      const Pcm input = recording(name, rate, 3.0);
+      ASSERT_FALSE(input.empty()) << name << " at " << rate << " Hz";
+      for (int stereo : {aaczencStereoLeftRight, aaczencStereoJoint}) {
+        EncoderSettings s;
+        s.sampleRate = rate;
+        s.objectType = aaczencObjectLtp;
+        s.stereoMode = stereo;
+        // The same stretch of the input under both decoders: from the second frame to the last one coded.
+        const long first = 1024, end = long(input.size() / 2) - kCodecDelay;
+        const Stream stream = encodeAdts(s, input);
+        // The tests' own walk reads every block to its end, and the prediction is really used.
+        EXPECT_TRUE(stream.crcMatches) << name << " at " << rate << " Hz: " << stream.crcFault;
+        EXPECT_GT(stream.predictedChannels, int(stream.payloadBytes.size()) / 8) << name << " at " << rate << " Hz";
+        double snr[2][2] = {};
+        for (int d = 0; d < 2; ++d) {
+          const Decoded out = play(kDecoders[d], s, input, stream);
+          ASSERT_TRUE(out.ok) << kDecoders[d] << ": " << out.log;
+          ASSERT_GE(long(out.pcm.size() / 2), out.delay + end) << kDecoders[d];
+          for (int c = 0; c < 2; ++c) {
+            snr[d][c] = compare(input, c, out.pcm, c, 2, out.delay, out.delay + first, end - first).snr;
+          }
+        }
+        for (int c = 0; c < 2; ++c) {
+          const std::string where = std::string(name) + " at " + std::to_string(rate) + " Hz, stereo " +
+                                    std::to_string(stereo) + ", channel " + std::to_string(c);
+          EXPECT_GT(snr[1][c], 20) << where;
+          EXPECT_NEAR(snr[0][c], snr[1][c], 0.5) << where;
+        }
+      }
+    }
   }
 }
 
