@@ -23,6 +23,8 @@ class PcmSource : public CBaseFilter {
   // Delivers the samples in pieces of the given sizes (samples per channel, repeated), with their times, then the
   // end of the stream; the first failure of the downstream pin stops it and is returned.
   HRESULT Push(const std::vector<int16_t>& samples, const std::vector<long>& pieces, bool endOfStream = true);
+  // The same with pieces of the given sizes in bytes, which may end inside a sample frame, as may the data.
+  HRESULT PushBytes(const std::vector<uint8_t>& data, const std::vector<long>& pieces, bool endOfStream = true);
   HRESULT Flush();
   int Channels() const { return channels_; }
   int Rate() const { return rate_; }
