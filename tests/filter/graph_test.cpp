@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <thread>
 
 #include "com_support.h"
@@ -26,12 +25,6 @@ std::vector<int16_t> Tones(int channels, int rate, long frames) {
     }
   }
   return samples;
-}
-
-std::vector<uint8_t> Bytes(const std::vector<int16_t>& samples) {
-  std::vector<uint8_t> bytes(samples.size() * 2);
-  std::memcpy(bytes.data(), samples.data(), bytes.size());
-  return bytes;
 }
 
 // The ADTS frames of a stream; empty when the stream does not split into whole frames.
@@ -105,17 +98,19 @@ struct TestGraph {
     if (SUCCEEDED(hr)) hr = control->GetState(kWaitMs, &state);
     return hr;
   }
-  // One whole stream: start, push, wait for the end.
+  // One whole stream: start, push, wait for the end; pieces in samples per channel, or in bytes.
   std::vector<uint8_t> Encode(const std::vector<int16_t>& samples, const std::vector<long>& pieces) {
-    std::vector<long> bytes;
-    for (long piece : pieces) bytes.push_back(piece * source->Channels() * 2);
-    return EncodeBytes(Bytes(samples), bytes);
+    return Run([&] { return source->Push(samples, pieces); });
   }
   std::vector<uint8_t> EncodeBytes(const std::vector<uint8_t>& data, const std::vector<long>& pieces) {
+    return Run([&] { return source->PushBytes(data, pieces); });
+  }
+  template <typename PushFn>
+  std::vector<uint8_t> Run(const PushFn& push) {
     ResetEvent(sink->EndEvent());
     const size_t before = sink->Bytes().size();
     if (FAILED(Start())) return {};
-    if (FAILED(source->PushBytes(data, pieces))) return {};
+    if (FAILED(push())) return {};
     if (WaitForSingleObject(sink->EndEvent(), kWaitMs) != WAIT_OBJECT_0) return {};
     control->Stop();
     const std::vector<uint8_t> all = sink->Bytes();
@@ -146,7 +141,7 @@ TEST_F(Graph, TheStreamDoesNotDependOnHowTheInputIsCut) {
   for (const Case& c : cases) {
     const long frames = 10 * kFrame + 321;
     const long frameBytes = 2 * c.channels;
-    const std::vector<uint8_t> samples = Bytes(Tones(c.channels, c.rate, frames));
+    const std::vector<uint8_t> samples = PcmBytes(Tones(c.channels, c.rate, frames));
     // The same audio with the first byte of one more sample frame, which no sample completes.
     std::vector<uint8_t> samplesAndAByte = samples;
     samplesAndAByte.push_back(0x7F);
@@ -227,7 +222,7 @@ TEST_F(Graph, StoppingAndRunningAgainStartsANewStream) {
 }
 
 TEST_F(Graph, AFlushDropsWhatIsCarried) {
-  const std::vector<uint8_t> samples = Bytes(Tones(2, 48000, 4 * kFrame));
+  const std::vector<uint8_t> samples = PcmBytes(Tones(2, 48000, 4 * kFrame));
   std::vector<uint8_t> reference;
   // One frame and 476 samples, of which the flush drops the 476, and the bytes of a part sample frame.
   for (long partBytes : {0, 3}) {

@@ -60,12 +60,16 @@ PcmSource::~PcmSource() { delete pin_; }
 
 CBasePin* PcmSource::GetPin(int n) { return n == 0 ? pin_ : nullptr; }
 
+std::vector<uint8_t> PcmBytes(const std::vector<int16_t>& samples) {
+  std::vector<uint8_t> bytes(samples.size() * sizeof(int16_t));
+  std::memcpy(bytes.data(), samples.data(), bytes.size());
+  return bytes;
+}
+
 HRESULT PcmSource::Push(const std::vector<int16_t>& samples, const std::vector<long>& pieces, bool endOfStream) {
-  std::vector<uint8_t> data(samples.size() * sizeof(int16_t));
-  std::memcpy(data.data(), samples.data(), data.size());
   std::vector<long> bytes;
   for (long piece : pieces) bytes.push_back(piece * channels_ * static_cast<long>(sizeof(int16_t)));
-  return PushBytes(data, bytes, endOfStream);
+  return PushBytes(PcmBytes(samples), bytes, endOfStream);
 }
 
 HRESULT PcmSource::PushBytes(const std::vector<uint8_t>& data, const std::vector<long>& pieces, bool endOfStream) {
