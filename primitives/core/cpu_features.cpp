@@ -3,8 +3,6 @@
 
 #include <x86intrin.h>
 
-#include <cstring>
-
 namespace ZVKS_NS {
 namespace {
 
@@ -69,8 +67,8 @@ bool hasFeature(const ZvksCpuidSource& cpu, CpuFeature feature) {
 
 void readCpuFeatures(const ZvksCpuidSource& cpu, ZvksCpuFeatures* pFeatures) {
   if (pFeatures == nullptr) return;
-  ZvksCpuFeatures f;
-  std::memset(&f, 0, sizeof f);
+  // Field by field: the spare word stays as the caller left it.
+  ZvksCpuFeatures& f = *pFeatures;
   const CpuidRegs leaf1 = cpuid(cpu, 1);
   const auto flag = [&](CpuFeature feature) {
     const Leaf1Bit where = leaf1Bit(feature);
@@ -99,7 +97,6 @@ void readCpuFeatures(const ZvksCpuidSource& cpu, ZvksCpuFeatures* pFeatures) {
   const CpuidRegs leaf2 = cpuid(cpu, 2);
   f.leaf2Eax = static_cast<int32_t>(leaf2.eax);
   f.leaf2Edx = static_cast<int32_t>(leaf2.edx);
-  *pFeatures = f;
 }
 
 }  // namespace ZVKS_NS

@@ -24,7 +24,7 @@ typedef struct {
   int32_t leaf2Eax;      /* leaf 2 EAX */
   int32_t leaf2Edx;      /* leaf 2 EDX */
   int32_t mmx;
-  int32_t reserved; /* always 0 */
+  int32_t reserved; /* never written */
   int32_t sse;
   int32_t sse2;
   int32_t hyperThreading; /* leaf 1 EDX bit 28 and more than one logical processor */
@@ -65,7 +65,7 @@ int ownzvksHas64BitMode(void);
 int ownzvksHasAvx(void);
 /* (Leaf-4 sub-leaf-0 EAX bits 31..26) + 1 when the highest leaf is 4 or more, else 1. */
 int ownzvksGetCoresPerPackage(void);
-/* Fills the record from leaves 1, 0x80000001, 4 and 2; a null pointer does nothing. */
+/* Fills the record from leaves 1, 0x80000001, 4 and 2, all but its reserved word; a null pointer does nothing. */
 void ownzvksGetCpuFeatures(ZvksCpuFeatures* pFeatures);
 /* The time-stamp counter. */
 uint64_t ownzvksReadTsc(void);

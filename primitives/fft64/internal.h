@@ -58,9 +58,9 @@ ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddlesRealFwd_64f,
              (int order, const double* pSinTable, int sinOrder, uint8_t* pDst));
 ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddlesRealInv_64f,
              (int order, const double* pSinTable, int sinOrder, uint8_t* pDst));
-/* The complex twiddles of a complex order for this level's pass plan (reserve 16 * 2^order bytes; nothing written
- * for 8 points or fewer). The u8 and y8 levels build theirs with the shared ownzvksFftInitTwiddles_64fc; the n8
- * level's are 2^order / 4 + 1 records of W^k, W^2k, W^3k (48 bytes each). */
+/* The complex twiddles of a complex order for this level's pass plan (reserve 16 * 2^order bytes; for 8 points or
+ * fewer nothing is written and the destination itself comes back). The u8 and y8 levels build theirs with the shared
+ * ownzvksFftInitTwiddles_64fc; the n8 level's are 2^order / 4 + 1 records of W^k, W^2k, W^3k (48 bytes each). */
 ZVKS_DECLARE(uint8_t*, ownzvksFftInitTwiddles_64fc, (int order, const double* pSinTable, int sinOrder, uint8_t* pDst));
 
 /* The real split steps over M complex values in place (bin 0 untouched). */

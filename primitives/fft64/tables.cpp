@@ -93,13 +93,13 @@ extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitTwiddlesRealInv_64f)(int order, c
 #if !ZVKS_FFT64_N8
 extern "C" uint8_t* ZVKS_VARIANT(ownzvksFftInitTwiddles_64fc)(int order, const double* pSinTable, int sinOrder,
                                                               uint8_t* pDst) {
-  if (order > 3) {
-    const fft::PassPlan plan = fft::passPlan<double, kLevel>(order);
-    // Records of four positions on the AVX level, whose passes hold four real or imaginary parts a vector.
-    fft::writeTwiddleRecords(
-        plan, [](int, int64_t) { return kLevel == zvks::Level::e9 ? 4 : 2; },
-        fft::QuarterWave<double>{pSinTable, sinOrder}, reinterpret_cast<double*>(pDst));
-  }
+  // Eight points or fewer take no twiddles: nothing written, nothing reserved.
+  if (order <= 3) return pDst;
+  const fft::PassPlan plan = fft::passPlan<double, kLevel>(order);
+  // Records of four positions on the AVX level, whose passes hold four real or imaginary parts a vector.
+  fft::writeTwiddleRecords(
+      plan, [](int, int64_t) { return kLevel == zvks::Level::e9 ? 4 : 2; },
+      fft::QuarterWave<double>{pSinTable, sinOrder}, reinterpret_cast<double*>(pDst));
   return endOf(pDst, 16 * (size_t{1} << order));
 }
 #endif

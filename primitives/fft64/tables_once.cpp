@@ -7,11 +7,11 @@
 
 extern "C" uint8_t* ownzvksFftInitTwiddles_64fc(int order, const double* pSinTable, int sinOrder, uint8_t* pDst) {
   namespace fft = zvks::once::fft;
-  if (order > 3) {
-    const fft::PassPlan plan = fft::passPlan<double, zvks::Level::u8>(order);
-    fft::writeTwiddleRecords(
-        plan, [](int, int64_t) { return 2; }, fft::QuarterWave<double>{pSinTable, sinOrder},
-        reinterpret_cast<double*>(pDst));
-  }
+  // Eight points or fewer take no twiddles: nothing written, nothing reserved.
+  if (order <= 3) return pDst;
+  const fft::PassPlan plan = fft::passPlan<double, zvks::Level::u8>(order);
+  fft::writeTwiddleRecords(
+      plan, [](int, int64_t) { return 2; }, fft::QuarterWave<double>{pSinTable, sinOrder},
+      reinterpret_cast<double*>(pDst));
   return zvks::once::alignUp(pDst + 16 * (size_t{1} << order), 32);
 }

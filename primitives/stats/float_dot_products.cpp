@@ -1,9 +1,11 @@
 // float_dot_products.cpp: dot products of single- and double-precision vectors, real and complex.
 //
 // Every addition rounds, so each product goes into the lane that the kernel's schedule names; the schedules
-// depend on the length and, for some kernels, on the addresses of the sources. Kernels that swap the roles of
-// their sources to reach an alignment are not shown swapping: the products, and so the results, are the same.
+// depend on the length and, for some kernels, on the addresses of the sources. Real kernels that swap the roles
+// of their sources to reach an alignment are not shown swapping: the products, and so the results, are the same.
+// The complex single-precision kernel does swap, since there the roles choose the lanes of the cross products.
 #include <cstdint>
+#include <utility>
 
 #include "common/memory.h"
 #include "stats/dot_product_kernels.h"
@@ -229,8 +231,13 @@ extern "C" void ZVKS_VARIANT(ownzvksDotProd_32f32fc)(const float* pSrc1, const Z
 
 extern "C" void ZVKS_VARIANT(ownzvksDotProd_32fc)(const Zvks32fc* pSrc1, const Zvks32fc* pSrc2, int64_t count,
                                                   Zvks32fc* pDp) {
+  // The sources in their roles: the second one is exchanged in as the first when it is, or after a head element
+  // becomes, 16-byte aligned and the first is not. After a head element the exchange moves ar bi and ai br
+  // between lanes, which changes the rounding of the imaginary part.
+  const Zvks32fc* first = pSrc1;
+  const Zvks32fc* second = pSrc2;
   const auto uw = [&](int64_t i) {
-    return complexProducts<float>(load<Zvks32fc>(pSrc1 + i), load<Zvks32fc>(pSrc2 + i));
+    return complexProducts<float>(load<Zvks32fc>(first + i), load<Zvks32fc>(second + i));
   };
   Float4 a, b;
   // One element into lanes 0 and 1; two consecutive ones as (k, k + 1) across all four lanes.
@@ -248,8 +255,16 @@ extern "C" void ZVKS_VARIANT(ownzvksDotProd_32fc)(const Zvks32fc* pSrc1, const Z
   };
   Walk walk(count);
   // One head element when a source sits 8 bytes short of a 16-byte boundary and neither is on one.
-  const bool noHead = alignedTo(pSrc1, 16) || alignedTo(pSrc2, 16);
-  if (!noHead && (alignedTo(pSrc1, 8) || alignedTo(pSrc2, 8))) walk.once(1, single);
+  if (!alignedTo(pSrc1, 16)) {
+    if (alignedTo(pSrc2, 16)) {
+      std::swap(first, second);
+    } else if (alignedTo(pSrc1, 8)) {
+      walk.once(1, single);
+    } else if (alignedTo(pSrc2, 8)) {
+      walk.once(1, single);
+      std::swap(first, second);
+    }
+  }
   walk.repeat(
       4,
       [&](int64_t i) {

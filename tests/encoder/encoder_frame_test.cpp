@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -211,13 +212,52 @@ TEST(EncodeFrame, PeakStackStaysWithinItsBound) {
 }
 #endif
 
-TEST(EncodeFrame, AdtsCrcEqualsTheBitwiseCrc) {
-  for (int channels : {1, 2, 6}) {
+// A periodic wave of many harmonics per channel, which prediction follows, and a click every sixth frame, which
+// wants short windows.
+Pcm clickedPeriodicWave(int channels, int frames) {
+  Pcm pcm(size_t(frames) * 1024 * size_t(channels));
+  for (size_t k = 0; k < pcm.size() / size_t(channels); ++k) {
+    const bool click = k % 6144 >= 3000 && k % 6144 < 3032;
+    for (int c = 0; c < channels; ++c) {
+      const double t = double((k + 37 * size_t(c)) % 480) / 480;
+      const double wave = 12000 * (t < 0.5 ? 4 * t - 1 : 3 - 4 * t);
+      pcm[k * size_t(channels) + size_t(c)] = int16_t(std::lround(click ? (k & 1 ? 30000 : -30000) : wave));
+    }
+  }
+  return pcm;
+}
+
+// The frame's CRC against the bits that a walk of the raw data block finds protected, through LC and LTP, one to
+// six channels, long and short windows.
+TEST(EncodeFrame, AdtsCrcCoversTheBitsTheBlockSyntaxProtects) {
+  struct Case {
+    const char* name;
+    int channels, objectType, rate;
+    bool clicked;  // else band-limited noise
+  };
+  const Case cases[] = {{"lc mono", 1, aaczencObjectLc, 48000, false},
+                        {"lc stereo", 2, aaczencObjectLc, 48000, false},
+                        {"lc 5.1", 6, aaczencObjectLc, 48000, false},
+                        {"lc stereo clicked", 2, aaczencObjectLc, 44100, true},
+                        {"ltp stereo clicked", 2, aaczencObjectLtp, 48000, true},
+                        {"ltp 5.1 clicked", 6, aaczencObjectLtp, 32000, true}};
+  for (const Case& c : cases) {
     EncoderSettings s;
-    s.channels = channels;
-    s.bitRate = 64000 * channels;
-    const Stream stream = encodeAdts(s, lowPassNoise(channels, 48000, 8, 6000, 0.5, 3));
-    EXPECT_TRUE(stream.crcMatches) << channels;
+    s.channels = c.channels;
+    s.bitRate = 64000 * c.channels;
+    s.objectType = c.objectType;
+    s.sampleRate = c.rate;
+    const int frames = c.clicked ? 16 : 8;
+    const Pcm input =
+        c.clicked ? clickedPeriodicWave(c.channels, frames) : lowPassNoise(c.channels, c.rate, frames, 6000, 0.5, 3);
+    const Stream stream = encodeAdts(s, input);
+    ASSERT_EQ(stream.payloadBytes.size(), size_t(frames)) << c.name;
+    EXPECT_TRUE(stream.crcMatches) << c.name << ": " << stream.crcFault;
+    // The walks met what each case is there for.
+    if (c.clicked) {
+      EXPECT_GT(stream.shortWindowChannels, 0) << c.name;
+    }
+    EXPECT_EQ(stream.predictedChannels > 0, c.objectType == aaczencObjectLtp) << c.name;
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "aaczenc.h"
 #include "bit_reader.h"
+#include "raw_block_walk.h"
 
 namespace aaczenc_test {
 
@@ -34,8 +35,15 @@ using Pcm = std::vector<int16_t>;
 struct Stream {
   std::vector<uint8_t> bytes;
   std::vector<uint32_t> payloadBytes;  // raw_data_block length of every frame
-  bool crcMatches = true;              // every frame's CRC equals the bitwise CRC of its protected bits
+  // Every frame's CRC equals the bitwise CRC of the bits that a walk of its raw data block finds protected, and the
+  // encoder's ranges are the walk's; else the first frame's fault.
+  bool crcMatches = true;
+  std::string crcFault;
+  int shortWindowChannels = 0;  // what the walks met: channels in eight short windows, channels with ltp_data
+  int predictedChannels = 0;
 };
+
+inline constexpr size_t kAdtsHeaderBytes = 9;  // with the CRC
 
 inline uint32_t adtsChannelConfiguration(int channels) { return channels == 8 ? 7u : uint32_t(channels); }
 
@@ -76,7 +84,13 @@ inline Stream encodeAdts(const EncoderSettings& s, const Pcm& input) {
     aaczencCrcUpdate(w.startWord, w.startFreeBits, 56, &crc);
     const AaczencCrcRange* ranges = nullptr;
     aaczencGetCrcRanges(&ranges, state);
-    // The independent CRC reads the same bits straight from the bytes.
+    const uint8_t* raw = out.data() + kAdtsHeaderBytes;
+    const BlockWalk walk = walkRawDataBlock(raw, payload, s.sampleRate, s.objectType == aaczencObjectLtp);
+    stream.shortWindowChannels += walk.shortWindowChannels;
+    stream.predictedChannels += walk.predictedChannels;
+    std::string fault = walk.fault;
+    if (fault.empty() && walk.ranges.size() != size_t(s.channels)) fault = "the walk finds another channel count";
+    // The independent CRC reads the bits the walk found straight from the bytes.
     std::vector<uint8_t> protectedBits;
     auto appendBits = [&](const uint8_t* base, size_t firstBit, size_t count) {
       BitReader r(base, firstBit);
@@ -86,10 +100,19 @@ inline Stream encodeAdts(const EncoderSettings& s, const Pcm& input) {
     for (int c = 0; c < s.channels; ++c) {
       aaczencCrcUpdate(ranges[c].word, ranges[c].freeBits, ranges[c].bits, &crc);
       aaczencCrcUpdateZeros(ranges[c].zeroBits, &crc);
-      const size_t bit =
-          size_t(reinterpret_cast<const uint8_t*>(ranges[c].word) - out.data()) * 8 + size_t(32 - ranges[c].freeBits);
-      appendBits(out.data(), bit, size_t(ranges[c].bits));
-      protectedBits.insert(protectedBits.end(), size_t(ranges[c].zeroBits), 0);
+      if (!fault.empty()) continue;
+      const ProtectedRange& expected = walk.ranges[size_t(c)];
+      const ProtectedRange encoder{
+          size_t(reinterpret_cast<const uint8_t*>(ranges[c].word) - raw) * 8 + size_t(32 - ranges[c].freeBits),
+          size_t(ranges[c].bits), size_t(ranges[c].bits + ranges[c].zeroBits)};
+      if (!(encoder == expected)) {
+        fault = "channel " + std::to_string(c) + ": the encoder's range starts at bit " +
+                std::to_string(encoder.firstBit) + " with " + std::to_string(encoder.bits) + " of " +
+                std::to_string(encoder.room) + " bits, the walk's at " + std::to_string(expected.firstBit) + " with " +
+                std::to_string(expected.bits) + " of " + std::to_string(expected.room);
+      }
+      appendBits(raw, expected.firstBit, expected.bits);
+      protectedBits.insert(protectedBits.end(), expected.room - expected.bits, 0);
     }
     uint32_t reference = 0xFFFF;
     for (uint8_t bit : protectedBits) {
@@ -97,7 +120,11 @@ inline Stream encodeAdts(const EncoderSettings& s, const Pcm& input) {
       reference = (reference << 1) & 0xFFFFu;
       if (top) reference ^= 0x8005u;
     }
-    stream.crcMatches &= reference == crc;
+    if (fault.empty() && reference != crc) fault = "the CRC differs";
+    if (!fault.empty() && stream.crcMatches) {
+      stream.crcMatches = false;
+      stream.crcFault = "frame " + std::to_string(f) + ": " + fault;
+    }
     aaczencPutBits(&w, crc, 16);
     aaczencFlushBits(&w);
     stream.bytes.insert(stream.bytes.end(), out.begin(), out.begin() + 9 + payload);
@@ -148,7 +175,6 @@ inline Stream encodeAdif(const EncoderSettings& s, const Pcm& input) {
 // faad's command-line tool reads a stream 6 x 768 bytes at a time and refuses a longer frame, which only frames of
 // 7 and 8 channels near their cap reach: such streams are beyond its judgement.
 inline constexpr size_t kFaadReadBytes = 6 * 768;
-inline constexpr size_t kAdtsHeaderBytes = 9;  // with the CRC
 
 inline size_t largestAdtsFrame(const Stream& stream) {
   uint32_t largest = 0;

@@ -61,7 +61,8 @@ TEST(CpuFeatures, CompositeFeatures) {
   EXPECT_EQ(noOsxsave.xgetbvCalls(), 0);
 }
 
-TEST(CpuFeatures, RecordHoldsEveryFieldAndZeroInTheSpareWord) {
+// The caller's pattern in the spare word survives; every other word is written.
+TEST(CpuFeatures, RecordHoldsEveryFieldAndLeavesTheSpareWord) {
   // Family 6, model 0xA, stepping 7, type 2, extended model 9, extended family 0x12.
   const uint32_t eax = 7 | (0xA << 4) | (6 << 8) | (2 << 12) | (9 << 16) | (0x12 << 20);
   const uint32_t ecx = (1u << 0) | (1u << 19) | (1u << 22) | (1u << 28);  // sse3, sse4.1, movbe, avx
@@ -75,8 +76,9 @@ TEST(CpuFeatures, RecordHoldsEveryFieldAndZeroInTheSpareWord) {
   ZvksCpuFeatures f;
   std::memset(&f, 0xAB, sizeof f);
   zvks::once::readCpuFeatures(cpu, &f);
+  constexpr auto pattern = static_cast<int32_t>(0xABABABABu);
   const int32_t expected[23] = {
-      6, 7, 0xA, 2, static_cast<int32_t>(edx), 0x665B5001, 0x007A7000, 1, 0, 0, 1, 1, 1, 1, 0, 4, 1, 0, 0x12,
+      6, 7, 0xA, 2, static_cast<int32_t>(edx), 0x665B5001, 0x007A7000, 1, pattern, 0, 1, 1, 1, 1, 0, 4, 1, 0, 0x12,
       9, 1, 1,   0};
   static_assert(sizeof(ZvksCpuFeatures) == sizeof expected);
   int32_t got[23];
@@ -112,9 +114,10 @@ TEST(CpuFeatures, ThisProcessorAgreesWithTheCompiler) {
   EXPECT_EQ(ownzvksHasTsc(), 1);
   EXPECT_GE(ownzvksGetCoresPerPackage(), 1);
   ZvksCpuFeatures f;
+  std::memset(&f, 0x5A, sizeof f);
   ownzvksGetCpuFeatures(&f);
   EXPECT_EQ(f.sse2, 1);
-  EXPECT_EQ(f.reserved, 0);
+  EXPECT_EQ(f.reserved, static_cast<int32_t>(0x5A5A5A5Au));
   EXPECT_EQ(f.mode64Bit, 1);
   const uint64_t t0 = ownzvksReadTsc();
   EXPECT_GT(ownzvksReadTsc(), t0);

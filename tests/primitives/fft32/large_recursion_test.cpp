@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "fft32/internal.h"
+#include "support/unit_roots.h"
 #include "support/variants.h"
 
 namespace {
 
 using Cld = std::complex<long double>;
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
 struct Level {
   const char* name;
@@ -58,30 +58,12 @@ class Transform {
   ZvksFftSpecReal_32f* s_ = nullptr;
 };
 
-// e^(-2 pi i e / N) for 0 <= e < N from two short tables of the high and low halves of e's bits.
-class Roots {
- public:
-  explicit Roots(int order) : lowBits_(order / 2), mask_((int64_t{1} << lowBits_) - 1) {
-    const long double n = std::ldexp(1.0L, order);
-    low_.resize(size_t{1} << lowBits_);
-    high_.resize(size_t{1} << (order - lowBits_));
-    for (size_t i = 0; i < low_.size(); ++i) low_[i] = std::polar(1.0L, -2 * kPi * i / n);
-    for (size_t i = 0; i < high_.size(); ++i) high_[i] = std::polar(1.0L, -2 * kPi * std::ldexp(i, lowBits_) / n);
-  }
-  Cld operator()(int64_t e) const { return high_[e >> lowBits_] * low_[e & mask_]; }
-
- private:
-  int lowBits_;
-  int64_t mask_;
-  std::vector<Cld> low_, high_;
-};
-
 Cld bin(const float* pairs, int64_t k) { return {pairs[2 * k], pairs[2 * k + 1]}; }
 
 // Squared error and squared norm of the bins [from, to) against X[k] = E[k] + W^k O[k], with E and O the
 // half-size spectra (bins above N/4 from the conjugate symmetry of a real signal's spectrum).
-void compareHalves(const float* full, const float* even, const float* odd, int64_t n, const Roots& roots, int64_t from,
-                   int64_t to, long double* err, long double* norm) {
+void compareHalves(const float* full, const float* even, const float* odd, int64_t n, const zvks_test::UnitRoots& roots,
+                   int64_t from, int64_t to, long double* err, long double* norm) {
   long double e2 = 0, n2 = 0;
   for (int64_t k = from; k < to; ++k) {
     const int64_t q = n / 4;
@@ -110,7 +92,7 @@ TEST(FloatRealFftLargeRecursion, MatchesHalfSizeTransformsAndDirectSums) {
       odd[j] = full[2 * j + 1];
     }
     // Four bins by the defining sum, over the samples while they are still there.
-    const Roots roots(order);
+    const zvks_test::UnitRoots roots(order);
     const int64_t probes[] = {0, 1, n / 2 - 1, 0x2a5a5ab & (n / 2 - 1)};
     std::vector<Cld> direct(std::size(probes));
     {

@@ -1,6 +1,7 @@
 // tables_test.cpp: the sine, split and complex twiddle tables of the double-precision FFT, pinned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -151,11 +152,21 @@ TEST(ComplexTwiddles, AvxLevelPlansAndRecordsOfFourPositions) {
   // The last value: -sin(2 pi 1533/2048), factor 3 of position 511, read as sin(2 pi 509/2048).
   EXPECT_EQ(t[32704 / 8 - 1], sine[509]);
   EXPECT_EQ(t[32704 / 8], 9.0);
-  // Eight points or fewer: nothing written.
-  std::vector<double> none(40, 9.0);
-  EXPECT_EQ(e9_ownzvksFftInitTwiddles_64fc(3, zvksFftSinTable1024_64f, 10, reinterpret_cast<uint8_t*>(none.data())),
-            endAfter(none.data(), 128));
-  EXPECT_EQ(none, std::vector<double>(40, 9.0));
+}
+
+TEST(ComplexTwiddles, EightPointsOrFewerWriteAndReserveNothing) {
+  // Every builder of the pair and AVX layouts hands back its destination untouched, so the next table starts there.
+  using Builder = uint8_t* (*)(int, const double*, int, uint8_t*);
+  const Builder builders[] = {base_ownzvksFftInitTwiddles_64fc, ownzvksFftInitTwiddles_64fc,
+                              e9_ownzvksFftInitTwiddles_64fc};
+  for (const Builder build : builders)
+    for (int order = 0; order <= 3; ++order) {
+      alignas(32) double none[40];
+      std::fill(std::begin(none), std::end(none), 9.0);
+      auto* dst = reinterpret_cast<uint8_t*>(none);
+      EXPECT_EQ(build(order, zvksFftSinTable1024_64f, 10, dst), dst) << order;
+      EXPECT_TRUE(std::all_of(std::begin(none), std::end(none), [](double v) { return v == 9.0; })) << order;
+    }
 }
 
 TEST(LevelTwiddles, AvxLevelRecordsOfFourColumns) {

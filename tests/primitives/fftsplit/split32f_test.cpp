@@ -44,6 +44,14 @@ struct Signal {
     for (size_t k = 0; k < v.size(); ++k) v[k] = Cld(re[k], im[k]);
     return v;
   }
+  // The first n values.
+  Signal head(size_t n) const {
+    Signal h = *this;
+    h.re.resize(n);
+    h.im.resize(n);
+    h.interleaved.resize(2 * n);
+    return h;
+  }
   // The same values at position rev_m(k) for element k.
   Signal reversed() const {
     Signal r = *this;
@@ -282,6 +290,70 @@ TEST(Split32f, DecimationByEightPathAtEveryLevelAndOrder) {
         split_test::expectFinalByColumnRanges(m.final[dir], spectra.data(), subLen, 4, finalTwiddles, gotRe, gotIm, 12,
                                               4);
       }
+    }
+  }
+}
+
+// One order per level with tables written from their definitions, not by the builders, which read the same pass
+// plan as the kernels: a schedule that both had wrong would pass every test above. Each level's schedule at that
+// order, radices first pass first, as its kernels are specified: base 4096 points 4, 4, 8, 8, 4; u8, n8 and y8
+// 4096 points 4, 4, 4, 8, 8, which their decimation by 8 also runs for its 4096-point sub-transforms; e9 8192
+// points 4, then 4, 8, 4, 4 in each 2048-point slice, the first of them in records of four bins and the others of
+// eight, then 4 over all of them. The mid-order, block and decimation-by-8 kernels transform with those tables
+// within eps log2(n) of the reference, and the builders' tables hold their values.
+TEST(Split32f, KernelsTransformWithTablesWrittenFromTheirDefinitions) {
+  const auto quads = [](int64_t) { return 4; };
+  const auto avx = [](int64_t span) { return span == 4 ? 4 : 8; };
+  const struct {
+    const Member& member;
+    int order;
+    std::vector<split_test::TablePass> passes;
+    const Sub8Member* sub8;
+  } cases[] = {
+      {kMembers[0], 12, split_test::tablePasses({4, 4, 8, 8, 4}, quads), nullptr},
+      {kMembers[1], 12, split_test::tablePasses({4, 4, 4, 8, 8}, quads), &kSub8Members[0]},
+      {kMembers[2], 12, split_test::tablePasses({4, 4, 4, 8, 8}, quads), &kSub8Members[1]},
+      {kMembers[3], 12, split_test::tablePasses({4, 4, 4, 8, 8}, quads), &kSub8Members[2]},
+      {kMembers[4], 13, split_test::tablePasses({4, 4, 8, 4, 4, 4}, avx), nullptr},
+  };
+  for (const auto& c : cases) {
+    const Member& m = c.member;
+    if (!zvks_test::levelRunnable(m.level)) continue;
+    const size_t n = size_t{1} << c.order;
+    const std::vector<float> table = split_test::twiddlesFromDefinition<float>(c.passes);
+    ASSERT_EQ(table.size(), 2 * n - 8) << m.level;
+    const Aligned<float> twiddles = split_test::alignedCopy(table);
+    const std::vector<int32_t> bitRev = split_test::bitRevFromDefinition(c.order);
+    const Tables built(c.order, m.twiddles);
+    EXPECT_EQ(split_test::firstFarFrom(built.twiddles.data(), table, 0x1p-24f), table.size()) << m.level;
+
+    const Signal x(8 * n, 70 + c.order);
+    const Signal head = x.head(n), reversed = head.reversed();
+    Aligned<float> work(2 * n), re(n), im(n), spectra(16 * n);
+    for (int dir = 0; dir < 2; ++dir) {
+      SCOPED_TRACE(testing::Message() << m.level << (dir ? " inverse" : " forward"));
+      const std::vector<Cld> want = zvks_test::referenceDft(head.complex(), dir ? 1 : -1);
+      m.mid[dir](head.re.data(), head.im.data(), re.data(), im.data(), static_cast<int>(n), twiddles.data(),
+                 bitRev.data(), work.data());
+      EXPECT_LE(zvks_test::relativeRms(asComplex(re.data(), im.data(), n), want), kEps32f * c.order) << "mid-order";
+      std::vector<float> dataRe(reversed.re), dataIm(reversed.im);
+      m.block[dir](dataRe.data(), dataIm.data(), static_cast<int64_t>(n), twiddles.data(), work.data());
+      EXPECT_LE(zvks_test::relativeRms(asComplex(dataRe.data(), dataIm.data(), n), want), kEps32f * c.order) << "block";
+      if (c.sub8 == nullptr) continue;
+      // Two sub-transform calls of n points, then the final radix-8 pass over all n columns.
+      const Aligned<float> finalTwiddles =
+          split_test::alignedCopy(split_test::twiddlesFromDefinition<float>({{8, static_cast<int64_t>(n), 4}}));
+      const int64_t subLen = static_cast<int64_t>(n);
+      std::vector<float> outRe(8 * n), outIm(8 * n);
+      c.sub8->sub8[dir](x.re.data(), x.im.data(), spectra.data(), subLen, twiddles.data(), bitRev.data());
+      c.sub8->sub8[dir](x.re.data() + 4, x.im.data() + 4, spectra.data() + 8 * subLen, subLen, twiddles.data(),
+                        bitRev.data());
+      c.sub8->final[dir](spectra.data(), outRe.data(), outIm.data(), subLen, static_cast<int>(subLen),
+                         finalTwiddles.data());
+      EXPECT_LE(zvks_test::relativeRms(asComplex(outRe.data(), outIm.data(), 8 * n),
+                                       zvks_test::referenceDft(x.complex(), dir ? 1 : -1)),
+                kEps32f * (c.order + 3))
+          << "decimation by 8";
     }
   }
 }

@@ -213,19 +213,34 @@ void expectFinalTwiddles(const double* table, size_t big) {
     }
 }
 
+struct Sub8Member {
+  const char* level;
+  Sub8* sub8[2];
+  Final* final[2];
+};
+const Sub8Member kSub8Members[] = {{"u8",
+                                    {u8_ownzvks_cFftFwdSub8_64f_ReIm, u8_ownzvks_cFftInvSub8_64f_ReIm},
+                                    {u8_ownzvks_cFftFwdRadix8Final_64f_ReIm, u8_ownzvks_cFftInvRadix8Final_64f_ReIm}},
+                                   {"y8",
+                                    {y8_ownzvks_cFftFwdSub8_64f_ReIm, y8_ownzvks_cFftInvSub8_64f_ReIm},
+                                    {y8_ownzvks_cFftFwdRadix8Final_64f_ReIm, y8_ownzvks_cFftInvRadix8Final_64f_ReIm}}};
+
+// Four sub-transform calls of n = N/8 points over the given tables, then the final pass over all columns.
+std::vector<Cld> sub8Transform(const Sub8Member& m, int dir, const std::vector<double>& re,
+                               const std::vector<double>& im, const double* twiddles, const int32_t* bitRev,
+                               const double* finalTwiddles) {
+  const size_t big = re.size();
+  const int64_t n = static_cast<int64_t>(big / 8);
+  Aligned<double> spectra(2 * big), outRe(big), outIm(big);
+  for (int q = 0; q < 4; ++q)
+    m.sub8[dir](re.data() + 2 * q, im.data() + 2 * q, spectra.data() + 4 * n * q, n, twiddles, bitRev);
+  m.final[dir](spectra.data(), outRe.data(), outIm.data(), n, static_cast<int>(n), finalTwiddles);
+  return split_test::asComplex(outRe.data(), outIm.data(), big);
+}
+
 // Over the tables of the decimation-by-8 plan, four sub-transform calls and the final pass give the N-point
 // transform within eps log2(N); misaligned sources, misaligned destinations and column ranges give the same bits.
 TEST(Split64f, DecimationByEightPathAtBothLevels) {
-  const struct {
-    const char* level;
-    Sub8* sub8[2];
-    Final* final[2];
-  } members[] = {{"u8",
-                  {u8_ownzvks_cFftFwdSub8_64f_ReIm, u8_ownzvks_cFftInvSub8_64f_ReIm},
-                  {u8_ownzvks_cFftFwdRadix8Final_64f_ReIm, u8_ownzvks_cFftInvRadix8Final_64f_ReIm}},
-                 {"y8",
-                  {y8_ownzvks_cFftFwdSub8_64f_ReIm, y8_ownzvks_cFftInvSub8_64f_ReIm},
-                  {y8_ownzvks_cFftFwdRadix8Final_64f_ReIm, y8_ownzvks_cFftInvRadix8Final_64f_ReIm}}};
   for (int c = 7; c <= kLastOrder; ++c) {
     const size_t big = size_t{1} << c;
     const int64_t n = static_cast<int64_t>(big / 8);
@@ -242,7 +257,7 @@ TEST(Split64f, DecimationByEightPathAtBothLevels) {
     const Sub8Plan plan(c);
     const double* finalTable = plan.spec.pTwiddlesOuter;
     expectFinalTwiddles(finalTable, big);
-    for (const auto& m : members) {
+    for (const Sub8Member& m : kSub8Members) {
       if (!zvks_test::levelRunnable(m.level)) continue;
       for (int dir = 0; dir < 2; ++dir) {
         SCOPED_TRACE(testing::Message() << m.level << " order " << c << (dir ? " inverse" : " forward"));
@@ -264,6 +279,72 @@ TEST(Split64f, DecimationByEightPathAtBothLevels) {
 
         split_test::expectFinalByColumnRanges(m.final[dir], spectra.data(), n, 2, finalTable, gotRe, gotIm, 8, 40);
       }
+    }
+  }
+}
+
+// One order per level with tables written from their definitions, not by the builders, which read the same pass
+// plan as the kernels: a schedule that both had wrong would pass every test above. Each level's schedule at that
+// order, radices first pass first, as its kernels are specified: base 1024 points 8, 8, 4, 4; u8 and y8 1024
+// points 4, 8, 4, 8, which their decimation by 8 also runs for its 1024-point sub-transforms; e9 8192 points 4,
+// then 8, 8 in each 1024-point block, then 8, 4 over all of them. The mid-order, block and decimation-by-8 kernels
+// transform with those tables within eps log2(n) of the reference, and the builders' tables hold their values.
+TEST(Split64f, KernelsTransformWithTablesWrittenFromTheirDefinitions) {
+  const auto pairs = [](int64_t) { return 2; };
+  const auto quads = [](int64_t) { return 4; };
+  const struct {
+    const Member& member;
+    int order;
+    std::vector<split_test::TablePass> passes;
+    const Sub8Member* sub8;
+  } cases[] = {
+      {kMembers[0], 10, split_test::tablePasses({8, 8, 4, 4}, pairs), nullptr},
+      {kMembers[1], 10, split_test::tablePasses({4, 8, 4, 8}, pairs), &kSub8Members[0]},
+      {kMembers[2], 10, split_test::tablePasses({4, 8, 4, 8}, pairs), &kSub8Members[1]},
+      {kMembers[3], 13, split_test::tablePasses({4, 8, 8, 8, 4}, quads), nullptr},
+  };
+  for (const auto& c : cases) {
+    const Member& m = c.member;
+    if (!zvks_test::levelRunnable(m.level)) continue;
+    const size_t n = size_t{1} << c.order;
+    const std::vector<double> table = split_test::twiddlesFromDefinition<double>(c.passes);
+    ASSERT_EQ(table.size(), 2 * n - 2 * c.passes.front().span) << m.level;
+    const Aligned<double> twiddles = split_test::alignedCopy(table);
+    const std::vector<int32_t> bitRev = split_test::bitRevFromDefinition(c.order);
+    const Tables built(c.order, m.twiddles);
+    EXPECT_EQ(split_test::firstFarFrom(built.twiddles.data(), table, 0x1p-52), table.size()) << m.level;
+
+    std::mt19937 rng(500 + c.order);
+    std::uniform_real_distribution<double> dist(-1.0, 1.0);
+    std::vector<double> re(8 * n), im(8 * n), revRe(n), revIm(n);
+    for (double& v : re) v = dist(rng);
+    for (double& v : im) v = dist(rng);
+    for (size_t k = 0; k < n; ++k) {
+      revRe[reverseBits(k, c.order)] = re[k];
+      revIm[reverseBits(k, c.order)] = im[k];
+    }
+    const std::vector<Cld> x = split_test::asComplex(re.data(), im.data(), n),
+                           x8 = split_test::asComplex(re.data(), im.data(), 8 * n);
+    Aligned<double> work(2 * n), outRe(n), outIm(n);
+    for (int dir = 0; dir < 2; ++dir) {
+      SCOPED_TRACE(testing::Message() << m.level << (dir ? " inverse" : " forward"));
+      const std::vector<Cld> want = zvks_test::referenceDft(x, dir ? 1 : -1);
+      m.mid[dir](re.data(), im.data(), outRe.data(), outIm.data(), static_cast<int>(n), twiddles.data(), bitRev.data(),
+                 work.data());
+      EXPECT_LE(zvks_test::relativeRms(split_test::asComplex(outRe.data(), outIm.data(), n), want), kEps64f * c.order)
+          << "mid-order";
+      std::vector<double> dataRe(revRe), dataIm(revIm);
+      m.block[dir](dataRe.data(), dataIm.data(), static_cast<int64_t>(n), twiddles.data(), work.data());
+      EXPECT_LE(zvks_test::relativeRms(split_test::asComplex(dataRe.data(), dataIm.data(), n), want), kEps64f * c.order)
+          << "block";
+      if (c.sub8 == nullptr) continue;
+      const Aligned<double> finalTwiddles = split_test::alignedCopy(split_test::twiddlesFromDefinition<double>(
+          {{8, static_cast<int64_t>(n), 2}}));  // the final radix-8 pass over sub-transforms of n points
+      EXPECT_LE(zvks_test::relativeRms(
+                    sub8Transform(*c.sub8, dir, re, im, twiddles.data(), bitRev.data(), finalTwiddles.data()),
+                    zvks_test::referenceDft(x8, dir ? 1 : -1)),
+                kEps64f * (c.order + 3))
+          << "decimation by 8";
     }
   }
 }

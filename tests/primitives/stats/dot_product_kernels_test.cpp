@@ -1,6 +1,7 @@
 // Dot-product kernels of 32-bit integer, complex 16-bit and floating-point vectors.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <climits>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "placements.h"
@@ -344,6 +346,86 @@ TEST(DotProductKernels, FloatOrderOfAdditionsIsPinned) {
   base_ownzvksDotProd_32f32fc(&two, &threeMinusFour, 1, &c);
   EXPECT_EQ(c.re, 6.0f);
   EXPECT_EQ(c.im, -8.0f);
+}
+
+// The complex single-precision dot product as its schedule lays it down, from the sources' addresses: lanes A
+// take u = (ar br, ar bi) and lanes B w = (ai br, ai bi) of each element, lanes 0 and 1 for the first of two and
+// 2 and 3 for the second. The roles: the first source at a multiple of 16 bytes, nothing; else the second there,
+// exchange; else the first at a multiple of 8, one head element; else the second at a multiple of 8, one head
+// element and then the exchange. Then rounds of four while eight remain, pairs, a last single element, and
+// real = (A0 - B1) + (A2 - B3), imaginary = (A1 + B0) + (A3 + B2).
+Zvks32fc scheduledComplexDot(const std::vector<Zvks32fc>& x, const void* addressX, const std::vector<Zvks32fc>& y,
+                             const void* addressY, int n) {
+  const auto at = [](const void* p, uintptr_t bytes) { return reinterpret_cast<uintptr_t>(p) % bytes == 0; };
+  bool head = false, exchange = false;
+  if (at(addressX, 16)) {
+  } else if (at(addressY, 16)) {
+    exchange = true;
+  } else if (at(addressX, 8)) {
+    head = true;
+  } else if (at(addressY, 8)) {
+    head = exchange = true;
+  }
+  float a[4] = {}, b[4] = {};
+  const std::vector<Zvks32fc>* first = &x;
+  const std::vector<Zvks32fc>* second = &y;
+  const auto add = [&](int k, int lane) {
+    const Zvks32fc p = (*first)[static_cast<size_t>(k)], q = (*second)[static_cast<size_t>(k)];
+    a[lane] += p.re * q.re;
+    a[lane + 1] += p.re * q.im;
+    b[lane] += p.im * q.re;
+    b[lane + 1] += p.im * q.im;
+  };
+  int i = 0;
+  if (head) add(i++, 0);
+  if (exchange) std::swap(first, second);
+  for (; n - i >= 8; i += 4) {
+    add(i, 0);
+    add(i + 1, 2);
+    add(i + 2, 0);
+    add(i + 3, 2);
+  }
+  for (; n - i >= 2; i += 2) {
+    add(i, 0);
+    add(i + 1, 2);
+  }
+  if (n - i == 1) add(i, 0);
+  return {(a[0] - b[1]) + (a[2] - b[3]), (a[1] + b[0]) + (a[3] + b[2])};
+}
+
+// Where the schedule takes a head element and then exchanges the sources, the products that follow go into the
+// other lanes, and the imaginary part rounds differently.
+TEST(DotProductKernels, ComplexSinglePrecisionFollowsItsSchedule) {
+  // Lanes A1 and B0 after the head (2^24, 0) x (0, 1), exchanged: 2^24 + (-2^24 x 1) and 0 + 1 x 1, so 1 exactly;
+  // without the exchange 2^24 + 1 x 1 rounds to 2^24 and 0 + (-2^24 x 1) cancels it, giving 0.
+  const std::vector<Zvks32fc> x = {{0x1p24f, 0}, {1, -0x1p24f}}, y = {{0, 1}, {1, 1}};
+  const Guarded<Zvks32fc> gx(x, 4), gy(y, 8);
+  std::mt19937 gen(48);
+  std::uniform_real_distribution<float> any(-1, 1);
+  std::vector<Zvks32fc> pool1(131), pool2(131);
+  for (auto* pool : {&pool1, &pool2})
+    for (Zvks32fc& z : *pool) z = {any(gen), any(gen)};
+  for (const auto& v : ZVKS_VARIANTS(ownzvksDotProd_32fc)) {
+    if (!v.runnable) continue;
+    SCOPED_TRACE(v.level);
+    Zvks32fc out{};
+    v.fn(gx.data(), gy.data(), 2, &out);
+    EXPECT_EQ(out.re, 0x1p24f);
+    EXPECT_EQ(out.im, 1.0f);
+    for (int n : {1, 2, 3, 7, 8, 9, 10, 15, 16, 17, 40, 63, 64, 65, 131}) {
+      const std::vector<Zvks32fc> v1(pool1.begin(), pool1.begin() + n), v2(pool2.begin(), pool2.begin() + n);
+      for (size_t offset1 : {0, 1, 4, 8, 12})
+        for (size_t offset2 : {0, 3, 4, 8, 12}) {
+          const Guarded<Zvks32fc> p(v1, offset1), q(v2, offset2);
+          v.fn(p.data(), q.data(), n, &out);
+          const Zvks32fc want = scheduledComplexDot(v1, p.data(), v2, q.data(), n);
+          ASSERT_EQ(std::bit_cast<uint32_t>(out.re), std::bit_cast<uint32_t>(want.re))
+              << n << " at " << offset1 << ", " << offset2;
+          ASSERT_EQ(std::bit_cast<uint32_t>(out.im), std::bit_cast<uint32_t>(want.im))
+              << n << " at " << offset1 << ", " << offset2;
+        }
+    }
+  }
 }
 
 }  // namespace
