@@ -6,7 +6,14 @@
 
 namespace aaczenc {
 AaczencStatus buildProgramConfig(AaczencProgramConfig* config, uint32_t tag, const AaczencState* s);
+
+// Writes zero bits up to the next byte boundary and stores them: a stream's bytes never carry what its buffer held.
+inline void zeroPadToByte(AaczencBitWriter* writer) {
+  const int32_t padding = writer->freeBits % 8;
+  if (padding != 0) aaczencPutBits(writer, 0, padding);
+  aaczencFlushBits(writer);
 }
+}  // namespace aaczenc
 
 extern "C" {
 

@@ -326,8 +326,7 @@ void startFrame(AaczencState* s, FrameWork& f) {
 
 void endFrame(AaczencState* s, AaczencBitWriter* writer) {
   aaczencPutBits(writer, kIdEnd, kIdBits);
-  aaczencFlushBits(writer);
-  aaczencByteAlign(writer);
+  zeroPadToByte(writer);
   for (int& r : s->ringIndex) r = (r + 1) % kRingSlots;
   s->psy.ringPosition[0] = s->ringIndex[2];
   s->psy.ringPosition[1] = s->ringIndex[1];

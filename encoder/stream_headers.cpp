@@ -115,8 +115,7 @@ extern "C" void aaczencWriteProgramConfig(const AaczencProgramConfig* p, Aaczenc
     put(w, p->ccElementIsIndSw[i], 1);
     put(w, p->validCcElementTagSelect[i], 4);
   }
-  aaczencFlushBits(w);
-  aaczencByteAlign(w);
+  zeroPadToByte(w);
   put(w, p->commentFieldBytes, 8);
   for (uint32_t i = 0; i < (p->commentFieldBytes & 255u); ++i) put(w, p->commentFieldData[i], 8);
   aaczencFlushBits(w);

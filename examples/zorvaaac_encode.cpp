@@ -4,7 +4,7 @@
 //
 // The graph is the platform's own: file source -> WAVE parser -> the encoder -> sample grabber -> null renderer.
 // The grabber's callback writes every output sample to OUT.aac.part, which becomes OUT.aac only when the stream
-// has ended without an error, so a failed run never leaves output that looks finished.
+// has ended without an error and carried audio, so a failed or empty run leaves no output.
 #include <windows.h>
 
 // clang-format off
@@ -303,6 +303,11 @@ int Encode(const Options& options) {
   if (FAILED(hr) || code != EC_COMPLETE || writer.failed()) {
     DeleteFileW(partial.c_str());
     Fail("encoding %ls failed (0x%08lx, event %ld)", options.input.c_str(), hr, code);
+    return 1;
+  }
+  if (writer.bytes() == 0) {
+    DeleteFileW(partial.c_str());
+    Fail("%ls holds no audio: nothing was written", options.input.c_str());
     return 1;
   }
   if (!MoveFileExW(partial.c_str(), options.output.c_str(), MOVEFILE_REPLACE_EXISTING)) {

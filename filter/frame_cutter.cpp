@@ -87,6 +87,11 @@ REFERENCE_TIME CFrameCutter::Duration(long samples) const {
   return static_cast<REFERENCE_TIME>(samples) * kUnitsPerSecond / sampleRate_;
 }
 
+REFERENCE_TIME CFrameCutter::BytesDuration(long bytes) const {
+  return static_cast<REFERENCE_TIME>(bytes) * kUnitsPerSecond /
+         (static_cast<REFERENCE_TIME>(sampleRate_) * SampleFrameBytes());
+}
+
 HRESULT CFrameCutter::EmitPending(const Emit& emit) {
   CFrameSample frame(reinterpret_cast<BYTE*>(frame_.data()), static_cast<long>(frame_.size() * sizeof(int16_t)), hasId_,
                      id_);
@@ -108,21 +113,20 @@ HRESULT CFrameCutter::Push(IMediaSample* sample, const Emit& emit) {
   BYTE* data = nullptr;
   HRESULT hr = sample->GetPointer(&data);
   if (FAILED(hr)) return hr;
-  const long bytes = sample->GetActualDataLength();
-  const long frameBytes = channels_ * static_cast<long>(sizeof(int16_t));
-  const long samples = bytes > 0 ? bytes / frameBytes : 0;
+  const long bytes = std::max(sample->GetActualDataLength(), 0L);
   REFERENCE_TIME start = 0;
   REFERENCE_TIME stop = 0;
   const HRESULT timed = sample->GetTime(&start, &stop);
   const bool sampleHasTime = timed == S_OK || timed == VFW_S_NO_STOP_TIME;
   if (sample->IsDiscontinuity() == S_OK) discontinuity_ = true;
 
+  // Bytes, not sample frames: a sample that ends inside a sample frame leaves its first bytes to the next one.
   long used = 0;
-  while (used < samples) {
+  while (used < bytes) {
     if (pending_ == 0) {
       // A frame begins here: its time is that of its first sample.
       hasTime_ = sampleHasTime;
-      pendingStart_ = start + Duration(used);
+      pendingStart_ = start + BytesDuration(used);
       preroll_ = sample->IsPreroll() == S_OK;
       ISampleId* source = nullptr;
       hasId_ = SUCCEEDED(sample->QueryInterface(kSampleIdIid, reinterpret_cast<void**>(&source))) && source;
@@ -132,12 +136,11 @@ HRESULT CFrameCutter::Push(IMediaSample* sample, const Emit& emit) {
         source->Release();
       }
     }
-    const long take = std::min<long>(frameLength_ - pending_, samples - used);
-    std::memcpy(frame_.data() + static_cast<size_t>(pending_) * channels_,
-                data + static_cast<size_t>(used) * frameBytes, static_cast<size_t>(take) * frameBytes);
+    const long take = std::min<long>(FrameBytes() - pending_, bytes - used);
+    std::memcpy(reinterpret_cast<BYTE*>(frame_.data()) + pending_, data + used, static_cast<size_t>(take));
     pending_ += take;
     used += take;
-    if (pending_ == frameLength_) {
+    if (pending_ == FrameBytes()) {
       hr = EmitPending(emit);
       if (hr != S_OK) return hr;
     }
@@ -146,9 +149,14 @@ HRESULT CFrameCutter::Push(IMediaSample* sample, const Emit& emit) {
 }
 
 HRESULT CFrameCutter::Pad(const Emit& emit) {
-  if (pending_ == 0) return S_OK;
-  std::fill(frame_.begin() + static_cast<ptrdiff_t>(pending_) * channels_, frame_.end(), int16_t{0});
-  pending_ = frameLength_;
+  // The bytes of a sample frame that no sample completed are dropped with the silence.
+  const long whole = pending_ / SampleFrameBytes();
+  if (whole == 0) {
+    pending_ = 0;
+    return S_OK;
+  }
+  std::fill(frame_.begin() + static_cast<ptrdiff_t>(whole) * channels_, frame_.end(), int16_t{0});
+  pending_ = FrameBytes();
   return EmitPending(emit);
 }
 
@@ -158,7 +166,7 @@ HRESULT CFrameCutter::Silence(const Emit& emit) {
   pendingStart_ = nextStart_;
   preroll_ = false;
   hasId_ = false;
-  pending_ = frameLength_;
+  pending_ = FrameBytes();
   return EmitPending(emit);
 }
 

@@ -81,7 +81,8 @@ class CFrameCutter {
 
   // Hands on every frame that the sample completes; the first failure stops and is returned.
   HRESULT Push(IMediaSample* sample, const Emit& emit);
-  // Completes a carried part frame with silence and hands it on; nothing when nothing is carried.
+  // Completes a carried part frame with silence and hands it on; nothing when nothing is carried. The bytes of a
+  // sample frame that no sample completed are dropped.
   HRESULT Pad(const Emit& emit);
   // Hands on one frame of silence, timed behind the last frame.
   HRESULT Silence(const Emit& emit);
@@ -93,13 +94,16 @@ class CFrameCutter {
 
  private:
   REFERENCE_TIME Duration(long samples) const;
+  REFERENCE_TIME BytesDuration(long bytes) const;  // of whole and part sample frames, rounded down
+  long SampleFrameBytes() const { return channels_ * static_cast<long>(sizeof(int16_t)); }
+  long FrameBytes() const { return frameLength_ * SampleFrameBytes(); }
   HRESULT EmitPending(const Emit& emit);
 
   int channels_;
   int sampleRate_;
   int frameLength_;
   std::vector<int16_t> frame_;
-  long pending_ = 0;  // samples per channel carried in frame_
+  long pending_ = 0;  // bytes carried in frame_, which may end inside a sample frame
   bool hasTime_ = false;
   REFERENCE_TIME pendingStart_ = 0;
   REFERENCE_TIME nextStart_ = 0;

@@ -127,6 +127,41 @@ TEST(EncodeFrame, AllocatesNothingAndDoesNotDependOnAlignment) {
   }
 }
 
+// The bits that align a block to a byte are zeros: no byte of a block depends on what its buffer held, and the
+// bytes behind the block keep their values.
+TEST(EncodeFrame, BlocksDoNotDependOnWhatTheBufferHeld) {
+  struct Case {
+    int objectType, stereoMode;
+  } cases[] = {{aaczencObjectLc, aaczencStereoLeftRight},
+               {aaczencObjectLc, aaczencStereoJoint},
+               {aaczencObjectLtp, aaczencStereoLeftRight}};
+  for (const Case& c : cases) {
+    EncoderSettings s;
+    s.objectType = c.objectType;
+    s.stereoMode = c.stereoMode;
+    Block zeros(s), ones(s);
+    const Pcm input = lowPassNoise(2, 48000, 16, 8000, 0.7, 17);
+    std::vector<uint8_t> outZeros(4096), outOnes(4096);
+    int unaligned = 0;  // blocks whose ID_END does not end on a byte
+    for (size_t f = 0; f < 16; ++f) {
+      Pcm a(input.begin() + long(f * 2048), input.begin() + long((f + 1) * 2048)), b = a;
+      std::fill(outZeros.begin(), outZeros.end(), uint8_t{0x00});
+      std::fill(outOnes.begin(), outOnes.end(), uint8_t{0xFF});
+      uint32_t na = 0, nb = 0;
+      aaczencEncodeFrame(a.data(), &na, outZeros.data() + f % 4, zeros.state);
+      aaczencEncodeFrame(b.data(), &nb, outOnes.data() + f % 4, ones.state);
+      ASSERT_EQ(na, nb) << f;
+      ASSERT_EQ(std::memcmp(outZeros.data() + f % 4, outOnes.data() + f % 4, na), 0)
+          << "object type " << c.objectType << ", frame " << f;
+      EXPECT_EQ(outOnes[f % 4 + na], 0xFF) << f;
+      EXPECT_EQ(outZeros[f % 4 + na], 0x00) << f;
+      // The last byte ends with ID_END (binary 111), then the padding.
+      unaligned += (outOnes[f % 4 + na - 1] & 1) == 0;
+    }
+    EXPECT_GT(unaligned, 0) << "no block needed alignment";
+  }
+}
+
 // The sanitizers' instrumentation enlarges every frame, so the bound holds for optimised builds only.
 #if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
 // A frame's working memory lies on the caller's stack, which a streaming thread has only so much of. The frames

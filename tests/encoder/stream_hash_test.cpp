@@ -50,15 +50,15 @@ struct HashCase {
 };
 
 const HashCase kCases[] = {
-    {"lc_left_right", {48000, 2, 128000, aaczencObjectLc, aaczencStereoLeftRight, 0}, false, 0x06a46ac95e629013ull},
-    {"lc_joint", {48000, 2, 128000, aaczencObjectLc, aaczencStereoJoint, 0}, false, 0xcd0f9954005a4654ull},
-    {"ltp_left_right", {48000, 2, 128000, aaczencObjectLtp, aaczencStereoLeftRight, 0}, false, 0x3e82c3b1c0990973ull},
-    {"lc_5_1", {48000, 6, 384000, aaczencObjectLc, aaczencStereoJoint, 0}, false, 0xe44321fed7e10eb7ull},
+    {"lc_left_right", {48000, 2, 128000, aaczencObjectLc, aaczencStereoLeftRight, 0}, false, 0xa69751e2bf1e165dull},
+    {"lc_joint", {48000, 2, 128000, aaczencObjectLc, aaczencStereoJoint, 0}, false, 0xf7c5292dee2f88eeull},
+    {"ltp_left_right", {48000, 2, 128000, aaczencObjectLtp, aaczencStereoLeftRight, 0}, false, 0x767da85a435065e8ull},
+    {"lc_5_1", {48000, 6, 384000, aaczencObjectLc, aaczencStereoJoint, 0}, false, 0x81fb5a99438f6489ull},
     {"lc_mono_noise_control_44100",
      {44100, 1, 64000, aaczencObjectLc, aaczencStereoMono, 1},
      false,
-     0xd65bf32e4fc14827ull},
-    {"adts_lc_joint", {48000, 2, 128000, aaczencObjectLc, aaczencStereoJoint, 0}, true, 0x75322ad5845a8c49ull},
+     0x1720a9c6f0c97191ull},
+    {"adts_lc_joint", {48000, 2, 128000, aaczencObjectLc, aaczencStereoJoint, 0}, true, 0x8b6843502dd21acfull},
 };
 
 TEST(StreamHash, EveryStreamKeepsItsBytes) {

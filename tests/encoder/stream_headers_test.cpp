@@ -79,6 +79,31 @@ TEST(ProgramConfig, SixChannelsAndOverflows) {
   EXPECT_EQ(aaczencGetProgramConfig(&pce, 0, sces49.state()), aaczencBadParameter);
 }
 
+// The alignment before the comment field is zeros, also where it completes a word (the stereo element 3 bytes
+// into a word, the 5.1 one 1 byte in).
+TEST(ProgramConfig, AlignsWithZerosWhateverTheBufferHeld) {
+  using namespace aaczenc;
+  for (const std::vector<int>& map :
+       {std::vector<int>{kCpe, kCpe}, std::vector<int>{kSce, kCpe, kCpe, kCpe, kCpe, kLfe}}) {
+    MapState m(map);
+    AaczencProgramConfig pce;
+    ASSERT_EQ(aaczencGetProgramConfig(&pce, 0, m.state()), aaczencOk);
+    for (size_t offset = 0; offset < 4; ++offset) {
+      alignas(4) uint8_t zeros[32], ones[32];
+      std::memset(zeros, 0x00, sizeof zeros);
+      std::memset(ones, 0xFF, sizeof ones);
+      AaczencBitWriter a, b;
+      aaczencInitBitWriter(&a, zeros + offset);
+      aaczencInitBitWriter(&b, ones + offset);
+      aaczencWriteProgramConfig(&pce, &a);
+      aaczencWriteProgramConfig(&pce, &b);
+      const uint32_t bytes = aaczencBitCount(&a) / 8;
+      EXPECT_EQ(std::memcmp(zeros + offset, ones + offset, bytes), 0) << map.size() << " channels at " << offset;
+      EXPECT_EQ(ones[offset + bytes], 0xFF);
+    }
+  }
+}
+
 TEST(Getters, NullPointersAreRefused) {
   MapState m({aaczenc::kSce});
   int32_t index = -1;

@@ -98,12 +98,19 @@ struct TestGraph {
     if (SUCCEEDED(hr)) hr = control->GetState(kWaitMs, &state);
     return hr;
   }
-  // One whole stream: start, push, wait for the end.
+  // One whole stream: start, push, wait for the end; pieces in samples per channel, or in bytes.
   std::vector<uint8_t> Encode(const std::vector<int16_t>& samples, const std::vector<long>& pieces) {
+    return Run([&] { return source->Push(samples, pieces); });
+  }
+  std::vector<uint8_t> EncodeBytes(const std::vector<uint8_t>& data, const std::vector<long>& pieces) {
+    return Run([&] { return source->PushBytes(data, pieces); });
+  }
+  template <typename PushFn>
+  std::vector<uint8_t> Run(const PushFn& push) {
     ResetEvent(sink->EndEvent());
     const size_t before = sink->Bytes().size();
     if (FAILED(Start())) return {};
-    if (FAILED(source->Push(samples, pieces))) return {};
+    if (FAILED(push())) return {};
     if (WaitForSingleObject(sink->EndEvent(), kWaitMs) != WAIT_OBJECT_0) return {};
     control->Stop();
     const std::vector<uint8_t> all = sink->Bytes();
@@ -133,13 +140,28 @@ TEST_F(Graph, TheStreamDoesNotDependOnHowTheInputIsCut) {
   } cases[] = {{2, 48000}, {6, 44100}};
   for (const Case& c : cases) {
     const long frames = 10 * kFrame + 321;
-    const std::vector<int16_t> samples = Tones(c.channels, c.rate, frames);
+    const long frameBytes = 2 * c.channels;
+    const std::vector<uint8_t> samples = PcmBytes(Tones(c.channels, c.rate, frames));
+    // The same audio with the first byte of one more sample frame, which no sample completes.
+    std::vector<uint8_t> samplesAndAByte = samples;
+    samplesAndAByte.push_back(0x7F);
     std::vector<uint8_t> reference;
     std::vector<REFERENCE_TIME> referenceTimes;
-    for (const std::vector<long>& pieces : std::vector<std::vector<long>>{{kFrame}, {1920}, {1, 333, 4096, 7, 1500}}) {
+    struct Cut {
+      std::vector<long> pieces;  // bytes
+      const std::vector<uint8_t>* data;
+    } cuts[] = {{{kFrame * frameBytes}, &samples},
+                {{1920 * frameBytes}, &samples},
+                {{frameBytes, 333 * frameBytes, 4096 * frameBytes, 7 * frameBytes, 1500 * frameBytes}, &samples},
+                // Samples that end inside sample frames.
+                {{4095, 4097, 1, 3}, &samples},
+                {{4095, 4097, 1, 3}, &samplesAndAByte},
+                {{kFrame * frameBytes}, &samplesAndAByte}};
+    for (const Cut& cut : cuts) {
+      const std::vector<long>& pieces = cut.pieces;
       TestGraph graph(c.channels, c.rate);
       ASSERT_EQ(graph.Connect(), S_OK);
-      const std::vector<uint8_t> stream = graph.Encode(samples, pieces);
+      const std::vector<uint8_t> stream = graph.EncodeBytes(*cut.data, pieces);
       const std::vector<size_t> lengths = AdtsFrameLengths(stream);
       // Every input frame, the padded last one included, and the two the encoder still held.
       EXPECT_EQ(lengths.size(), static_cast<size_t>((frames + kFrame - 1) / kFrame + 2)) << pieces.size();
@@ -152,7 +174,7 @@ TEST_F(Graph, TheStreamDoesNotDependOnHowTheInputIsCut) {
           EXPECT_NEAR(times[k], start, 1);
         }
       } else {
-        EXPECT_EQ(stream, reference) << c.channels << " channels, cut into " << pieces[0] << "...";
+        EXPECT_EQ(stream, reference) << c.channels << " channels, cut into " << pieces[0] << " bytes, ...";
         // The encoder reorders six channels in a copy, never in the upstream filter's buffer.
         EXPECT_EQ(graph.source->SamplesChanged(), 0);
         ASSERT_EQ(times.size(), referenceTimes.size());
@@ -200,16 +222,23 @@ TEST_F(Graph, StoppingAndRunningAgainStartsANewStream) {
 }
 
 TEST_F(Graph, AFlushDropsWhatIsCarried) {
-  const std::vector<int16_t> samples = Tones(2, 48000, 4 * kFrame);
-  TestGraph graph(2, 48000);
-  ASSERT_EQ(graph.Connect(), S_OK);
-  ASSERT_EQ(graph.Start(), S_OK);
-  // One frame and 476 samples, of which the flush drops the 476.
-  ASSERT_EQ(graph.source->Push(std::vector<int16_t>(samples.begin(), samples.begin() + 1500 * 2), {1500}, false), S_OK);
-  ASSERT_EQ(graph.source->Flush(), S_OK);
-  ASSERT_EQ(graph.source->Push(samples, {kFrame}), S_OK);
-  ASSERT_EQ(WaitForSingleObject(graph.sink->EndEvent(), kWaitMs), WAIT_OBJECT_0);
-  EXPECT_EQ(AdtsFrameLengths(graph.sink->Bytes()).size(), 1u + 4u + 2u);
+  const std::vector<uint8_t> samples = PcmBytes(Tones(2, 48000, 4 * kFrame));
+  std::vector<uint8_t> reference;
+  // One frame and 476 samples, of which the flush drops the 476, and the bytes of a part sample frame.
+  for (long partBytes : {0, 3}) {
+    TestGraph graph(2, 48000);
+    ASSERT_EQ(graph.Connect(), S_OK);
+    ASSERT_EQ(graph.Start(), S_OK);
+    const std::vector<uint8_t> head(samples.begin(), samples.begin() + 1500 * 4 + partBytes);
+    ASSERT_EQ(graph.source->PushBytes(head, {static_cast<long>(head.size())}, false), S_OK);
+    ASSERT_EQ(graph.source->Flush(), S_OK);
+    ASSERT_EQ(graph.source->PushBytes(samples, {kFrame * 4}), S_OK);
+    ASSERT_EQ(WaitForSingleObject(graph.sink->EndEvent(), kWaitMs), WAIT_OBJECT_0);
+    const std::vector<uint8_t> stream = graph.sink->Bytes();
+    EXPECT_EQ(AdtsFrameLengths(stream).size(), 1u + 4u + 2u);
+    if (reference.empty()) reference = stream;
+    EXPECT_EQ(stream, reference) << partBytes << " bytes of a sample frame before the flush";
+  }
 }
 
 TEST_F(Graph, ARefusingDownstreamPinEndsTheStreamWithItsError) {

@@ -60,28 +60,40 @@ PcmSource::~PcmSource() { delete pin_; }
 
 CBasePin* PcmSource::GetPin(int n) { return n == 0 ? pin_ : nullptr; }
 
+std::vector<uint8_t> PcmBytes(const std::vector<int16_t>& samples) {
+  std::vector<uint8_t> bytes(samples.size() * sizeof(int16_t));
+  std::memcpy(bytes.data(), samples.data(), bytes.size());
+  return bytes;
+}
+
 HRESULT PcmSource::Push(const std::vector<int16_t>& samples, const std::vector<long>& pieces, bool endOfStream) {
-  const long total = static_cast<long>(samples.size()) / channels_;
+  std::vector<long> bytes;
+  for (long piece : pieces) bytes.push_back(piece * channels_ * static_cast<long>(sizeof(int16_t)));
+  return PushBytes(PcmBytes(samples), bytes, endOfStream);
+}
+
+HRESULT PcmSource::PushBytes(const std::vector<uint8_t>& data, const std::vector<long>& pieces, bool endOfStream) {
+  const long total = static_cast<long>(data.size());
+  const long frameBytes = channels_ * static_cast<long>(sizeof(int16_t));
   long done = 0;
   for (size_t i = 0; done < total; ++i) {
     const long count = std::min(pieces[i % pieces.size()], total - done);
     IMediaSample* sample = nullptr;
     HRESULT hr = pin_->GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
     if (FAILED(hr)) return hr;
-    BYTE* data = nullptr;
-    sample->GetPointer(&data);
-    std::memcpy(data, samples.data() + static_cast<size_t>(done) * channels_,
-                static_cast<size_t>(count) * channels_ * 2);
-    sample->SetActualDataLength(count * channels_ * 2);
-    REFERENCE_TIME start = static_cast<REFERENCE_TIME>(done) * 10000000 / rate_;
-    REFERENCE_TIME stop = static_cast<REFERENCE_TIME>(done + count) * 10000000 / rate_;
+    BYTE* buffer = nullptr;
+    sample->GetPointer(&buffer);
+    std::memcpy(buffer, data.data() + done, static_cast<size_t>(count));
+    sample->SetActualDataLength(count);
+    // The time of the sample's first byte, which may lie inside a sample frame.
+    REFERENCE_TIME start =
+        static_cast<REFERENCE_TIME>(done) * 10000000 / (static_cast<REFERENCE_TIME>(rate_) * frameBytes);
+    REFERENCE_TIME stop =
+        static_cast<REFERENCE_TIME>(done + count) * 10000000 / (static_cast<REFERENCE_TIME>(rate_) * frameBytes);
     sample->SetTime(&start, &stop);
     sample->SetSyncPoint(TRUE);
     hr = pin_->Deliver(sample);
-    if (std::memcmp(data, samples.data() + static_cast<size_t>(done) * channels_,
-                    static_cast<size_t>(count) * channels_ * 2) != 0) {
-      ++changed_;
-    }
+    if (std::memcmp(buffer, data.data() + done, static_cast<size_t>(count)) != 0) ++changed_;
     sample->Release();
     if (hr != S_OK) return hr;
     done += count;

@@ -14,6 +14,9 @@ namespace zorva_test {
 constexpr CLSID kTestSourceClsid = {0x6d1f4c2a, 0x1b0e, 0x4f1c, {0x9a, 0x51, 0x3e, 0x2d, 0x7c, 0x10, 0x44, 0x01}};
 constexpr CLSID kTestSinkClsid = {0x6d1f4c2a, 0x1b0e, 0x4f1c, {0x9a, 0x51, 0x3e, 0x2d, 0x7c, 0x10, 0x44, 0x02}};
 
+// The bytes of 16-bit samples, as a media sample carries them.
+std::vector<uint8_t> PcmBytes(const std::vector<int16_t>& samples);
+
 class PcmSource : public CBaseFilter {
  public:
   PcmSource(int channels, int rate);
@@ -23,6 +26,8 @@ class PcmSource : public CBaseFilter {
   // Delivers the samples in pieces of the given sizes (samples per channel, repeated), with their times, then the
   // end of the stream; the first failure of the downstream pin stops it and is returned.
   HRESULT Push(const std::vector<int16_t>& samples, const std::vector<long>& pieces, bool endOfStream = true);
+  // The same with pieces of the given sizes in bytes, which may end inside a sample frame, as may the data.
+  HRESULT PushBytes(const std::vector<uint8_t>& data, const std::vector<long>& pieces, bool endOfStream = true);
   HRESULT Flush();
   int Channels() const { return channels_; }
   int Rate() const { return rate_; }

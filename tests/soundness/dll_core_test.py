@@ -25,11 +25,11 @@ STEREO = {"mono": 0, "lr": 1, "ms": 2, "joint": 3}
 # name: channels, rate, profile, stereo mode, bit rate, SHA-256 of the stream, least SNR in dB of any channel
 CASES = {
     "lc_joint":
-        (2, 48000, "lc", "joint", 128000, "ec55fc3bbc65b0104a48521d5912bcf0f06d194b1b1764d333f2407e5e8c280a", 23.0),
+        (2, 48000, "lc", "joint", 128000, "e66cc859e629425e88b10a7fbdc407a22d525802d21194ea34992446e767343e", 23.0),
     "ltp_left_right":
-        (2, 44100, "ltp", "lr", 96000, "05e9380f4b7cf2aba35c5227d87d1165d09b613b2f380d56e31e1c1763309ff6", 22.0),
+        (2, 44100, "ltp", "lr", 96000, "9b240330c89aa111a89a60c327560f9877b7049a17ce9c4e096f2687b0b54db7", 22.0),
     "lc_5_1":
-        (6, 48000, "lc", "joint", 320000, "64285e227f01b3b4e196df93a93dab9f90d49e69b4f20808fa90c9ae850baf64", 22.0),
+        (6, 48000, "lc", "joint", 320000, "e7ff17c817299f9effc8a0b5b11c2abc4b77ded83625c29f5dd1f4ea584c93b7", 22.0),
 }
 SAMPLES = 2 * 48000 + 333  # a last part frame, which both complete with silence
 
