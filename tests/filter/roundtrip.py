@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Encodes WAV files through the filter in the platform's graph (the example host under Wine) and has independent
-decoders give the audio back: every channel in its place, to the input's last sample, for ADTS and ADIF, LC and LTP.
-Every ADTS frame's header, length and CRC are checked against a parse of the stream of its own.
+decoders give the audio back: every channel in its place, to the input's last sample, for ADTS and ADIF, LC and LTP,
+at every rate the encoder takes. Every ADTS frame's header, length and CRC are checked against a parse of the
+stream of its own.
 
 roundtrip.py BUILD_DIR WINE_RUN
 """
+import array
 import math
 import os
 import struct
@@ -40,17 +42,18 @@ def winpath(path):
 
 def write_wave(path, channels, rate, frames):
     tones = TONES[channels]
-    data = bytearray()
+    data = array.array("h")
     silence = range(frames // 3, frames // 3 + 5 * FRAME)
     for n in range(frames):
         for c in range(channels):
-            value = 0 if n in silence else int(AMPLITUDE * math.sin(2 * math.pi * tones[c] * n / rate))
-            data += struct.pack("<h", value)
+            data.append(0 if n in silence else int(AMPLITUDE * math.sin(2 * math.pi * tones[c] * n / rate)))
+    if sys.byteorder != "little":
+        data.byteswap()
     with wave.open(path, "wb") as w:
         w.setnchannels(channels)
         w.setsampwidth(2)
         w.setframerate(rate)
-        w.writeframes(bytes(data))
+        w.writeframes(data.tobytes())
 
 
 def read_raw(path, channels):
@@ -109,25 +112,31 @@ def check_adif(name, stream):
     check(stream.count(b"ADIF") == 1, "%s: only one ADIF header" % name)
 
 
-def decode(tool, stream_path, raw_path, channels):
+def decode(tool, stream_path, raw_path, channels, rate):
     if tool == "ffmpeg":
-        subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", stream_path, "-f", "s16le", "-acodec", "pcm_s16le",
-                        raw_path], check=True)
+        # Told the format: a short ADTS file can pass for FLAC, whose frames begin with the same twelve bits.
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "aac", "-i", stream_path, "-f", "s16le", "-acodec",
+                        "pcm_s16le", raw_path], check=True)
     else:
         # faad exits with 0 when it refuses a stream: what it refuses it reports on a line with "Error".
         result = subprocess.run(["faad", "-f", "2", "-b", "1", "-o", raw_path, stream_path], check=True,
                                 capture_output=True, text=True, errors="replace")
         refusals = [line for line in (result.stdout + result.stderr).splitlines() if "Error" in line]
         check(not refusals, "faad decodes %s without errors: %s" % (stream_path, refusals[:3]))
+        if rate <= 24000:
+            # faad decodes a stream of 24000 Hz or less at twice its rate, as if it carried spectral band
+            # replication; every other sample of its output is one of the stream's.
+            return [samples[::2] for samples in read_raw(raw_path, channels)]
     return read_raw(raw_path, channels)
 
 
 def delay_of(decoded, original):
-    """The decoder's delay: where the first channel's tone begins, refined by correlation."""
-    onset = next((i for i, v in enumerate(decoded) if abs(v) > AMPLITUDE // 4), 0)
-    window = range(4096, 8192)
+    """The decoder's delay: where the first channel's tone begins, refined by correlation over the first two
+    channels, whose tones differ: a lag a whole period of one tone away from the delay matches that tone only."""
+    onset = next((i for i, v in enumerate(decoded[0]) if abs(v) > AMPLITUDE // 4), 0)
+    window = range(4096, 5120)
     best = max(range(max(0, onset - 256), onset + 256),
-               key=lambda lag: sum(decoded[lag + k] * original[k] for k in window))
+               key=lambda lag: sum(decoded[c][lag + k] * original[c][k] for c in (0, 1) for k in window))
     return best
 
 
@@ -139,7 +148,7 @@ def snr(decoded, original, lag, start, stop):
 
 def check_audio(name, decoded, original, frames):
     channels = len(original)
-    lag = delay_of(decoded[0], original[0])
+    lag = delay_of(decoded, original)
     check(len(decoded[0]) >= lag + frames, "%s: decoded %d samples, the input needs %d after a delay of %d" %
           (name, len(decoded[0]), frames, lag))
     if len(decoded[0]) < lag + frames:
@@ -157,11 +166,29 @@ def check_audio(name, decoded, original, frames):
                 check(wrong < 3, "%s channel %d looks like input channel %d" % (name, c, other))
 
 
+def run_windows(wine_run, *args):
+    """Runs a Windows program: its exit status and what it wrote to stderr. Its output goes through files, not
+    pipes: Wine's server, which the first program starts and which outlives it by seconds, would hold a pipe
+    open, and each run would wait for that server to end and start a new one."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        status = subprocess.run([wine_run, *args], stdout=out, stderr=err).returncode
+        err.seek(0)
+        return status, err.read().decode(errors="replace")
+
+
+def encode(host, wine_run, header, profile, stereo, bitrate, source, target):
+    """Runs the host; an empty string when it succeeded, else what it said."""
+    status, said = run_windows(wine_run, host, "--header", header, "--profile", profile, "--stereo", stereo,
+                               "--bitrate", bitrate, winpath(source), winpath(target))
+    return "" if status == 0 else "exit %d: %s" % (status, said.strip())
+
+
 def main():
     build, wine_run = sys.argv[1], sys.argv[2]
     host = os.path.join(build, "zorvaaac_encode.exe")
     dll = os.path.join(build, "ZorvaAAC.dll")
     subprocess.run([wine_run, "regsvr32", "/s", winpath(dll)], check=True)
+    at_least = 24 * FRAME + 3  # the tone's delay search and the silent stretch need this much
     cases = [
         # channels, rate, frames, header, profile, stereo
         (2, 48000, 3 * 48000 // 2 + 333, "adts", "lc", "joint"),
@@ -172,19 +199,34 @@ def main():
         (6, 48000, 48000 + 1, "adif", "lc", "lr"),
         (6, 48000, 48000 + 1, "adif", "ltp", "lr"),
         (6, 44100, 44100 + 9, "adts", "ltp", "joint"),
+        # The other ten rates, about a second each, in ADTS, so that every frame's CRC is checked over the bands
+        # of its rate.
+        (2, 96000, 96000 + 111, "adts", "lc", "lr"),
+        (6, 88200, 88200 + 13, "adts", "ltp", "joint"),
+        (2, 64000, 64000 + 5, "adts", "ltp", "ms"),
+        (2, 32000, 32000 + 700, "adts", "lc", "ms"),
+        (2, 24000, at_least, "adts", "ltp", "lr"),
+        (6, 22050, at_least, "adts", "lc", "joint"),
+        (2, 16000, at_least, "adts", "ltp", "joint"),
+        (2, 12000, at_least, "adts", "lc", "lr"),
+        (2, 11025, at_least, "adts", "ltp", "ms"),
+        (6, 8000, at_least, "adts", "ltp", "lr"),
     ]
     with tempfile.TemporaryDirectory() as folder:
-        for channels, rate, frames, header, profile, stereo in cases:
-            name = "%dch %d Hz %s %s %s" % (channels, rate, header, profile, stereo)
-            source = os.path.join(folder, "in.wav")
-            target = os.path.join(folder, "out.aac")
+        jobs = []
+        for i, (channels, rate, frames, header, profile, stereo) in enumerate(cases):
+            source = os.path.join(folder, "in%d.wav" % i)
             write_wave(source, channels, rate, frames)
+            jobs.append((cases[i], source, os.path.join(folder, "out%d.aac" % i)))
+        # The host runs back to back, while Wine's server is up, and the judging follows.
+        failed = {}
+        for (channels, rate, frames, header, profile, stereo), source, target in jobs:
             bitrate = "128000" if channels == 2 else "320000"
-            run = subprocess.run([wine_run, host, "--header", header, "--profile", profile, "--stereo", stereo,
-                                  "--bitrate", bitrate, winpath(source), winpath(target)], capture_output=True,
-                                 text=True)
-            check(run.returncode == 0, "%s: the host failed: %s" % (name, run.stderr.strip()))
-            if run.returncode != 0:
+            failed[target] = encode(host, wine_run, header, profile, stereo, bitrate, source, target)
+        for (channels, rate, frames, header, profile, stereo), source, target in jobs:
+            name = "%dch %d Hz %s %s %s" % (channels, rate, header, profile, stereo)
+            check(not failed[target], "%s: the host failed: %s" % (name, failed[target]))
+            if failed[target]:
                 continue
             stream = open(target, "rb").read()
             if header == "adts":
@@ -194,11 +236,10 @@ def main():
             original = read_raw_wave(source)
             # A raw ADIF stream has no frame lengths to split it by, which only faad reads through.
             for tool in ("ffmpeg", "faad") if header == "adts" else ("faad",):
-                decoded = decode(tool, target, os.path.join(folder, "out.raw"), channels)
+                decoded = decode(tool, target, os.path.join(folder, "out.raw"), channels, rate)
                 order = DECODER_ORDER[tool][channels]
                 check_audio("%s (%s)" % (name, tool), [decoded[order.index(c)] for c in range(channels)], original,
                             frames)
-            os.remove(target)
         check_refusals(host, wine_run, folder)
         check_extensible(host, wine_run, folder)
     print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
@@ -236,12 +277,12 @@ def check_refusals(host, wine_run, folder):
             os.remove(source)
         if make:
             make(source)
-        run = subprocess.run([wine_run, host, winpath(source), winpath(target)], capture_output=True, text=True)
-        check(run.returncode != 0, "%s: the host exits with an error" % name)
-        check(message in run.stderr, "%s: the message says why: %s" % (name, run.stderr.strip()))
+        status, said = run_windows(wine_run, host, winpath(source), winpath(target))
+        check(status != 0, "%s: the host exits with an error" % name)
+        check(message in said, "%s: the message says why: %s" % (name, said.strip()))
         check(not os.path.exists(target) and not os.path.exists(target + ".part"), "%s: no output is left" % name)
-    run = subprocess.run([wine_run, host, "--profile", "main", "in.wav", "out.aac"], capture_output=True, text=True)
-    check(run.returncode == 2 and "bad value" in run.stderr, "an unknown profile is refused: %s" % run.stderr)
+    status, said = run_windows(wine_run, host, "--profile", "main", "in.wav", "out.aac")
+    check(status == 2 and "bad value" in said, "an unknown profile is refused: %s" % said)
 
 
 def check_extensible(host, wine_run, folder):
@@ -252,11 +293,11 @@ def check_extensible(host, wine_run, folder):
     pan = "pan=5.1|" + "|".join("c%d=%.1f*c0" % (c, level) for c, level in enumerate(levels))
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=500:duration=2:sample_rate=48000",
                     "-filter_complex", pan, "-c:a", "pcm_s16le", source], check=True)
-    run = subprocess.run([wine_run, host, winpath(source), winpath(target)], capture_output=True, text=True)
-    check(run.returncode == 0, "extensible 5.1: the host failed: %s" % run.stderr.strip())
-    if run.returncode != 0:
+    status, said = run_windows(wine_run, host, winpath(source), winpath(target))
+    check(status == 0, "extensible 5.1: the host failed: %s" % said.strip())
+    if status != 0:
         return
-    decoded = decode("ffmpeg", target, os.path.join(folder, "extensible.raw"), 6)
+    decoded = decode("ffmpeg", target, os.path.join(folder, "extensible.raw"), 6, 48000)
     rms = [math.sqrt(sum(v * v for v in channel[4096:40000]) / 35904) for channel in decoded]
     for c, level in enumerate(levels):
         check(abs(rms[c] / rms[0] - level) < 0.05, "extensible 5.1 channel %d: level %.2f, not %.1f" %
