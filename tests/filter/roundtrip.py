@@ -2,7 +2,7 @@
 """Encodes WAV files through the filter in the platform's graph (the example host under Wine) and has independent
 decoders give the audio back: every channel in its place, to the input's last sample, for ADTS and ADIF, LC and LTP,
 at every rate the encoder takes. Every ADTS frame's header, length and CRC are checked against a parse of the
-stream of its own.
+stream of its own. A guitar recording in LTP left/right must sound alike to both decoders, channel by channel.
 
 roundtrip.py BUILD_DIR WINE_RUN
 """
@@ -26,6 +26,9 @@ AMPLITUDE = 8000
 # The decoders' output channels as input channels (L R C LFE Ls Rs).
 DECODER_ORDER = {"ffmpeg": {2: [0, 1], 6: [0, 1, 2, 3, 4, 5]}, "faad": {2: [0, 1], 6: [0, 1, 2, 3, 4, 5]}}
 FRAME = 1024
+# A real recording from Debian's sonic-pi-samples, decoded to PCM with ffmpeg when the test runs.
+RECORDING = "/usr/share/sonic-pi/samples/guit_em9.flac"
+RECORDING_SECONDS = 2
 
 failures = []
 
@@ -218,11 +221,15 @@ def main():
             source = os.path.join(folder, "in%d.wav" % i)
             write_wave(source, channels, rate, frames)
             jobs.append((cases[i], source, os.path.join(folder, "out%d.aac" % i)))
+        recording = prepare_recording(folder)
         # The host runs back to back, while Wine's server is up, and the judging follows.
         failed = {}
         for (channels, rate, frames, header, profile, stereo), source, target in jobs:
             bitrate = "128000" if channels == 2 else "320000"
             failed[target] = encode(host, wine_run, header, profile, stereo, bitrate, source, target)
+        if recording:
+            failed[recording + ".aac"] = encode(host, wine_run, "adts", "ltp", "lr", "128000", recording,
+                                                recording + ".aac")
         for (channels, rate, frames, header, profile, stereo), source, target in jobs:
             name = "%dch %d Hz %s %s %s" % (channels, rate, header, profile, stereo)
             check(not failed[target], "%s: the host failed: %s" % (name, failed[target]))
@@ -240,10 +247,54 @@ def main():
                 order = DECODER_ORDER[tool][channels]
                 check_audio("%s (%s)" % (name, tool), [decoded[order.index(c)] for c in range(channels)], original,
                             frames)
+        if recording:
+            check_recording(recording, failed[recording + ".aac"], folder)
         check_refusals(host, wine_run, folder)
         check_extensible(host, wine_run, folder)
     print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
     return 1 if failures else 0
+
+
+def prepare_recording(folder):
+    """The guitar recording as a 48000 Hz stereo WAV file, or None when the package is not installed."""
+    if not os.path.exists(RECORDING):
+        print("SKIP: the LTP left/right check of a real recording needs %s (Debian's sonic-pi-samples)" % RECORDING)
+        return None
+    source = os.path.join(folder, "recording.wav")
+    subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", RECORDING, "-t", str(RECORDING_SECONDS), "-ar",
+                    "48000", "-ac", "2", "-c:a", "pcm_s16le", source], check=True)
+    return source
+
+
+def check_recording(source, failure, folder):
+    """LTP left/right predicts each channel of a pair on its own. Both decoders must hear every channel alike: a
+    decoder that reads one channel's prediction from the other's flags loses that channel's prediction and the
+    frames that predict from it, and its SNR falls far below the other's."""
+    name = "recording 48000 Hz adts ltp lr"
+    check(not failure, "%s: the host failed: %s" % (name, failure))
+    if failure:
+        return
+    target = source + ".aac"
+    stream = open(target, "rb").read()
+    check_adts(name, stream, 2, 48000, "ltp")
+    original = read_raw_wave(source)
+    frames = len(original[0])
+    heard = {}
+    for tool in ("ffmpeg", "faad"):
+        decoded = decode(tool, target, os.path.join(folder, "recording.raw"), 2, 48000)
+        # Both decoders delay by whole frames: the lag is the one that matches the left channel best.
+        lags = [lag for lag in range(0, 4 * FRAME + 1, FRAME) if len(decoded[0]) >= lag + frames]
+        check(lags, "%s (%s): decoded %d samples of %d" % (name, tool, len(decoded[0]), frames))
+        if not lags:
+            return
+        lag = max(lags, key=lambda lag: snr(decoded[0], original[0], lag, FRAME, frames))
+        heard[tool] = [snr(decoded[c], original[c], lag, FRAME, frames) for c in range(2)]
+    for c in range(2):
+        print("  %s channel %d: %.1f dB under ffmpeg, %.1f dB under faad" % (name, c, heard["ffmpeg"][c],
+                                                                           heard["faad"][c]))
+        check(heard["faad"][c] > 20, "%s channel %d: %.1f dB under faad" % (name, c, heard["faad"][c]))
+        check(abs(heard["ffmpeg"][c] - heard["faad"][c]) <= 0.5, "%s channel %d: %.1f dB under ffmpeg against %.1f "
+              "dB under faad" % (name, c, heard["ffmpeg"][c], heard["faad"][c]))
 
 
 def check_refusals(host, wine_run, folder):
