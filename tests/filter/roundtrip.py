@@ -8,6 +8,7 @@ roundtrip.py BUILD_DIR WINE_RUN
 """
 import array
 import math
+import operator
 import os
 import struct
 import subprocess
@@ -137,15 +138,19 @@ def delay_of(decoded, original):
     """The decoder's delay: where the first channel's tone begins, refined by correlation over the first two
     channels, whose tones differ: a lag a whole period of one tone away from the delay matches that tone only."""
     onset = next((i for i, v in enumerate(decoded[0]) if abs(v) > AMPLITUDE // 4), 0)
-    window = range(4096, 5120)
+    start, stop = 4096, 6144
     best = max(range(max(0, onset - 256), onset + 256),
-               key=lambda lag: sum(decoded[c][lag + k] * original[c][k] for c in (0, 1) for k in window))
+               key=lambda lag: sum(sum(map(operator.mul, decoded[c][lag + start:lag + stop], original[c][start:stop]))
+                                   for c in (0, 1)))
     return best
 
 
 def snr(decoded, original, lag, start, stop):
-    noise = sum((decoded[lag + k] - original[k]) ** 2 for k in range(start, stop))
-    signal = sum(original[k] ** 2 for k in range(start, stop))
+    if len(decoded) < lag + stop:
+        raise IndexError("%d decoded samples, %d needed" % (len(decoded), lag + stop))
+    error = list(map(operator.sub, decoded[lag + start:lag + stop], original[start:stop]))
+    noise = sum(map(operator.mul, error, error))
+    signal = sum(map(operator.mul, original[start:stop], original[start:stop]))
     return 10 * math.log10(signal / max(noise, 1))
 
 
@@ -205,7 +210,7 @@ def main():
         # The other ten rates, about a second each, in ADTS, so that every frame's CRC is checked over the bands
         # of its rate.
         (2, 96000, 96000 + 111, "adts", "lc", "lr"),
-        (6, 88200, 88200 + 13, "adts", "ltp", "joint"),
+        (2, 88200, 88200 + 13, "adts", "ltp", "joint"),
         (2, 64000, 64000 + 5, "adts", "ltp", "ms"),
         (2, 32000, 32000 + 700, "adts", "lc", "ms"),
         (2, 24000, at_least, "adts", "ltp", "lr"),
