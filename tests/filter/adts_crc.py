@@ -8,11 +8,57 @@ from the start of its second individual_channel_stream, at most 128 bits, topped
 """
 from aac_codebooks import SCALEFACTOR, SPECTRUM
 
-# Scalefactor-band offsets of the long window and of one short window, at 44100 and 48000 Hz.
-LONG_OFFSETS = [0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 48, 56, 64, 72, 80, 88, 96, 108, 120, 132, 144, 160, 176,
-                196, 216, 240, 264, 292, 320, 352, 384, 416, 448, 480, 512, 544, 576, 608, 640, 672, 704, 736, 768,
-                800, 832, 864, 896, 928, 1024]
-SHORT_OFFSETS = [0, 4, 8, 12, 16, 20, 28, 36, 44, 56, 68, 80, 96, 112, 128]
+# Scalefactor-band offsets of the long window and of one short window at each rate, as the header's
+# sampling_frequency_index numbers them; rates with the same bands share a list.
+# 96000, 88200
+LONG_96 = [0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 64, 72, 80, 88, 96, 108, 120, 132, 144, 156, 172,
+           188, 212, 240, 276, 320, 384, 448, 512, 576, 640, 704, 768, 832, 896, 960, 1024]
+# 96000, 88200, 64000
+SHORT_96 = [0, 4, 8, 12, 16, 20, 24, 32, 40, 48, 64, 92, 128]
+# 64000
+LONG_64 = [0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 64, 72, 80, 88, 100, 112, 124, 140, 156, 172, 192,
+           216, 240, 268, 304, 344, 384, 424, 464, 504, 544, 584, 624, 664, 704, 744, 784, 824, 864, 904, 944, 984,
+           1024]
+# 48000, 44100
+LONG_48 = [0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 48, 56, 64, 72, 80, 88, 96, 108, 120, 132, 144, 160, 176, 196, 216,
+           240, 264, 292, 320, 352, 384, 416, 448, 480, 512, 544, 576, 608, 640, 672, 704, 736, 768, 800, 832, 864, 896,
+           928, 1024]
+# 48000, 44100, 32000
+SHORT_48 = [0, 4, 8, 12, 16, 20, 28, 36, 44, 56, 68, 80, 96, 112, 128]
+# 32000
+LONG_32 = [0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 48, 56, 64, 72, 80, 88, 96, 108, 120, 132, 144, 160, 176, 196, 216,
+           240, 264, 292, 320, 352, 384, 416, 448, 480, 512, 544, 576, 608, 640, 672, 704, 736, 768, 800, 832, 864, 896,
+           928, 960, 992, 1024]
+# 24000, 22050
+LONG_24 = [0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 52, 60, 68, 76, 84, 92, 100, 108, 116, 124, 136, 148, 160, 172,
+           188, 204, 220, 240, 260, 284, 308, 336, 364, 396, 432, 468, 508, 552, 600, 652, 704, 768, 832, 896, 960,
+           1024]
+# 24000, 22050
+SHORT_24 = [0, 4, 8, 12, 16, 20, 24, 28, 36, 44, 52, 64, 76, 92, 108, 128]
+# 16000, 12000, 11025
+LONG_16 = [0, 8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 88, 100, 112, 124, 136, 148, 160, 172, 184, 196, 212, 228, 244,
+           260, 280, 300, 320, 344, 368, 396, 424, 456, 492, 532, 572, 616, 664, 716, 772, 832, 896, 960, 1024]
+# 16000, 12000, 11025
+SHORT_16 = [0, 4, 8, 12, 16, 20, 24, 28, 32, 40, 48, 60, 72, 88, 108, 128]
+# 8000
+LONG_8 = [0, 12, 24, 36, 48, 60, 72, 84, 96, 108, 120, 132, 144, 156, 172, 188, 204, 220, 236, 252, 268, 288, 308, 328,
+          348, 372, 396, 420, 448, 476, 508, 544, 580, 620, 664, 712, 764, 820, 880, 944, 1024]
+# 8000
+SHORT_8 = [0, 4, 8, 12, 16, 20, 24, 28, 36, 44, 52, 60, 72, 88, 108, 128]
+BAND_OFFSETS = [
+    (LONG_96, SHORT_96),  # 96000
+    (LONG_96, SHORT_96),  # 88200
+    (LONG_64, SHORT_96),  # 64000
+    (LONG_48, SHORT_48),  # 48000
+    (LONG_48, SHORT_48),  # 44100
+    (LONG_32, SHORT_48),  # 32000
+    (LONG_24, SHORT_24),  # 24000
+    (LONG_24, SHORT_24),  # 22050
+    (LONG_16, SHORT_16),  # 16000
+    (LONG_16, SHORT_16),  # 12000
+    (LONG_16, SHORT_16),  # 11025
+    (LONG_8, SHORT_8),  # 8000
+]
 EIGHT_SHORT_SEQUENCE = 2
 ID_SCE, ID_CPE, ID_LFE, ID_END = 0, 1, 3, 7
 MAX_LTP_LONG_SFB = 40
@@ -135,9 +181,8 @@ def scale_factor_data(r, sections):
                     SCALEFACTOR_BOOK.read(r)
 
 
-def spectral_data(r, info, sections):
-    _, groups, short = info
-    offsets = SHORT_OFFSETS if short else LONG_OFFSETS
+def spectral_data(r, info, sections, offsets):
+    _, groups, _ = info
     coded = False
     for length, group in zip(groups, sections):
         for book, start, end in group:
@@ -160,21 +205,23 @@ def spectral_data(r, info, sections):
     return coded
 
 
-def individual_channel_stream(r, info, ltp, stats):
+def individual_channel_stream(r, info, ltp, bands, stats):
+    """`bands`: the long and the short window's band offsets at the stream's rate."""
     r.read(8)  # global_gain
     if info is None:
         info = ics_info(r, ltp, False, stats)
-    if info[0] > len(SHORT_OFFSETS if info[2] else LONG_OFFSETS) - 1:
-        raise SyntaxFault("max_sfb %d" % info[0])
+    offsets = bands[1] if info[2] else bands[0]
+    if info[0] > len(offsets) - 1:
+        raise SyntaxFault("max_sfb %d of %d bands" % (info[0], len(offsets) - 1))
     sections = section_data(r, info)
     scale_factor_data(r, sections)
     if r.read(1) or r.read(1) or r.read(1):  # pulse, tns, gain control
         raise SyntaxFault("pulse, TNS or gain control data")
-    if spectral_data(r, info, sections):
+    if spectral_data(r, info, sections, offsets):
         stats.coded_channels += 1
 
 
-def protected_ranges(raw, ltp, stats):
+def protected_ranges(raw, ltp, bands, stats):
     """The (first bit, written bits, bits with the zeros) of each channel in the raw data block `raw`, and the bit
     behind ID_END."""
     r = Bits(raw)
@@ -186,7 +233,7 @@ def protected_ranges(raw, ltp, stats):
         tag = r.pos
         r.read(4)  # element_instance_tag
         if element in (ID_SCE, ID_LFE):
-            individual_channel_stream(r, None, ltp, stats)
+            individual_channel_stream(r, None, ltp, bands, stats)
             ranges.append((tag, min(r.pos - tag, 192), 192))
         elif element == ID_CPE:
             info = None
@@ -197,9 +244,9 @@ def protected_ranges(raw, ltp, stats):
                     r.read(info[0] * len(info[1]))  # ms_used
                 elif mask == 3:
                     raise SyntaxFault("reserved ms_mask_present")
-            individual_channel_stream(r, info, ltp, stats)
+            individual_channel_stream(r, info, ltp, bands, stats)
             second = r.pos
-            individual_channel_stream(r, info, ltp, stats)
+            individual_channel_stream(r, info, ltp, bands, stats)
             ranges.append((tag, min(r.pos - tag, 192), 192))
             ranges.append((second, min(r.pos - second, 128), 128))
         else:
@@ -219,8 +266,12 @@ def crc16(bits, crc=0xFFFF):
 
 def frame_crc(frame, ltp, stats):
     """The CRC that a protected ADTS frame (header with its CRC field, then one raw data block) must carry, and the
-    channels its raw data block holds. Raises SyntaxFault when the block does not parse to the frame's end."""
-    r, ranges, end = protected_ranges(frame[9:], ltp, stats)
+    channels its raw data block holds. The bands are those of the rate that the header names. Raises SyntaxFault
+    when the block does not parse to the frame's end."""
+    rate_index = (frame[2] >> 2) & 15
+    if rate_index >= len(BAND_OFFSETS):
+        raise SyntaxFault("sampling_frequency_index %d" % rate_index)
+    r, ranges, end = protected_ranges(frame[9:], ltp, BAND_OFFSETS[rate_index], stats)
     if (end + 7) // 8 != len(frame) - 9:
         raise SyntaxFault("the raw data block ends at byte %d of %d" % ((end + 7) // 8, len(frame) - 9))
     bits = Bits(frame[:7]).bits

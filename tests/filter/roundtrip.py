@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Encodes WAV files through the filter in the platform's graph (the example host under Wine) and has independent
-decoders give the audio back: every channel in its place, to the input's last sample, for ADTS and ADIF, LC and LTP.
-Every ADTS frame's header, length and CRC are checked against a parse of the stream of its own.
+decoders give the audio back: every channel in its place, to the input's last sample, for ADTS and ADIF, LC and LTP,
+at every rate the encoder takes. Every ADTS frame's header, length and CRC are checked against a parse of the
+stream of its own. A guitar recording in LTP left/right must sound alike to both decoders, channel by channel.
 
 roundtrip.py BUILD_DIR WINE_RUN
 """
+import array
 import math
+import operator
 import os
 import struct
 import subprocess
@@ -24,6 +27,9 @@ AMPLITUDE = 8000
 # The decoders' output channels as input channels (L R C LFE Ls Rs).
 DECODER_ORDER = {"ffmpeg": {2: [0, 1], 6: [0, 1, 2, 3, 4, 5]}, "faad": {2: [0, 1], 6: [0, 1, 2, 3, 4, 5]}}
 FRAME = 1024
+# A real recording from Debian's sonic-pi-samples, decoded to PCM with ffmpeg when the test runs.
+RECORDING = "/usr/share/sonic-pi/samples/guit_em9.flac"
+RECORDING_SECONDS = 2
 
 failures = []
 
@@ -40,17 +46,18 @@ def winpath(path):
 
 def write_wave(path, channels, rate, frames):
     tones = TONES[channels]
-    data = bytearray()
+    data = array.array("h")
     silence = range(frames // 3, frames // 3 + 5 * FRAME)
     for n in range(frames):
         for c in range(channels):
-            value = 0 if n in silence else int(AMPLITUDE * math.sin(2 * math.pi * tones[c] * n / rate))
-            data += struct.pack("<h", value)
+            data.append(0 if n in silence else int(AMPLITUDE * math.sin(2 * math.pi * tones[c] * n / rate)))
+    if sys.byteorder != "little":
+        data.byteswap()
     with wave.open(path, "wb") as w:
         w.setnchannels(channels)
         w.setsampwidth(2)
         w.setframerate(rate)
-        w.writeframes(bytes(data))
+        w.writeframes(data.tobytes())
 
 
 def read_raw(path, channels):
@@ -109,37 +116,47 @@ def check_adif(name, stream):
     check(stream.count(b"ADIF") == 1, "%s: only one ADIF header" % name)
 
 
-def decode(tool, stream_path, raw_path, channels):
+def decode(tool, stream_path, raw_path, channels, rate):
     if tool == "ffmpeg":
-        subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", stream_path, "-f", "s16le", "-acodec", "pcm_s16le",
-                        raw_path], check=True)
+        # Told the format: a short ADTS file can pass for FLAC, whose frames begin with the same twelve bits.
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "aac", "-i", stream_path, "-f", "s16le", "-acodec",
+                        "pcm_s16le", raw_path], check=True)
     else:
         # faad exits with 0 when it refuses a stream: what it refuses it reports on a line with "Error".
         result = subprocess.run(["faad", "-f", "2", "-b", "1", "-o", raw_path, stream_path], check=True,
                                 capture_output=True, text=True, errors="replace")
         refusals = [line for line in (result.stdout + result.stderr).splitlines() if "Error" in line]
         check(not refusals, "faad decodes %s without errors: %s" % (stream_path, refusals[:3]))
+        if rate <= 24000:
+            # faad decodes a stream of 24000 Hz or less at twice its rate, as if it carried spectral band
+            # replication; every other sample of its output is one of the stream's.
+            return [samples[::2] for samples in read_raw(raw_path, channels)]
     return read_raw(raw_path, channels)
 
 
 def delay_of(decoded, original):
-    """The decoder's delay: where the first channel's tone begins, refined by correlation."""
-    onset = next((i for i, v in enumerate(decoded) if abs(v) > AMPLITUDE // 4), 0)
-    window = range(4096, 8192)
+    """The decoder's delay: where the first channel's tone begins, refined by correlation over the first two
+    channels, whose tones differ: a lag a whole period of one tone away from the delay matches that tone only."""
+    onset = next((i for i, v in enumerate(decoded[0]) if abs(v) > AMPLITUDE // 4), 0)
+    start, stop = 4096, 6144
     best = max(range(max(0, onset - 256), onset + 256),
-               key=lambda lag: sum(decoded[lag + k] * original[k] for k in window))
+               key=lambda lag: sum(sum(map(operator.mul, decoded[c][lag + start:lag + stop], original[c][start:stop]))
+                                   for c in (0, 1)))
     return best
 
 
 def snr(decoded, original, lag, start, stop):
-    noise = sum((decoded[lag + k] - original[k]) ** 2 for k in range(start, stop))
-    signal = sum(original[k] ** 2 for k in range(start, stop))
+    if len(decoded) < lag + stop:
+        raise IndexError("%d decoded samples, %d needed" % (len(decoded), lag + stop))
+    error = list(map(operator.sub, decoded[lag + start:lag + stop], original[start:stop]))
+    noise = sum(map(operator.mul, error, error))
+    signal = sum(map(operator.mul, original[start:stop], original[start:stop]))
     return 10 * math.log10(signal / max(noise, 1))
 
 
 def check_audio(name, decoded, original, frames):
     channels = len(original)
-    lag = delay_of(decoded[0], original[0])
+    lag = delay_of(decoded, original)
     check(len(decoded[0]) >= lag + frames, "%s: decoded %d samples, the input needs %d after a delay of %d" %
           (name, len(decoded[0]), frames, lag))
     if len(decoded[0]) < lag + frames:
@@ -157,11 +174,29 @@ def check_audio(name, decoded, original, frames):
                 check(wrong < 3, "%s channel %d looks like input channel %d" % (name, c, other))
 
 
+def run_windows(wine_run, *args):
+    """Runs a Windows program: its exit status and what it wrote to stderr. Its output goes through files, not
+    pipes: Wine's server, which the first program starts and which outlives it by seconds, would hold a pipe
+    open, and each run would wait for that server to end and start a new one."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        status = subprocess.run([wine_run, *args], stdout=out, stderr=err).returncode
+        err.seek(0)
+        return status, err.read().decode(errors="replace")
+
+
+def encode(host, wine_run, header, profile, stereo, bitrate, source, target):
+    """Runs the host; an empty string when it succeeded, else what it said."""
+    status, said = run_windows(wine_run, host, "--header", header, "--profile", profile, "--stereo", stereo,
+                               "--bitrate", bitrate, winpath(source), winpath(target))
+    return "" if status == 0 else "exit %d: %s" % (status, said.strip())
+
+
 def main():
     build, wine_run = sys.argv[1], sys.argv[2]
     host = os.path.join(build, "zorvaaac_encode.exe")
     dll = os.path.join(build, "ZorvaAAC.dll")
     subprocess.run([wine_run, "regsvr32", "/s", winpath(dll)], check=True)
+    at_least = 24 * FRAME + 3  # the tone's delay search and the silent stretch need this much
     cases = [
         # channels, rate, frames, header, profile, stereo
         (2, 48000, 3 * 48000 // 2 + 333, "adts", "lc", "joint"),
@@ -172,19 +207,38 @@ def main():
         (6, 48000, 48000 + 1, "adif", "lc", "lr"),
         (6, 48000, 48000 + 1, "adif", "ltp", "lr"),
         (6, 44100, 44100 + 9, "adts", "ltp", "joint"),
+        # The other ten rates, about a second each, in ADTS, so that every frame's CRC is checked over the bands
+        # of its rate.
+        (2, 96000, 96000 + 111, "adts", "lc", "lr"),
+        (2, 88200, 88200 + 13, "adts", "ltp", "joint"),
+        (2, 64000, 64000 + 5, "adts", "ltp", "ms"),
+        (2, 32000, 32000 + 700, "adts", "lc", "ms"),
+        (2, 24000, at_least, "adts", "ltp", "lr"),
+        (6, 22050, at_least, "adts", "lc", "joint"),
+        (2, 16000, at_least, "adts", "ltp", "joint"),
+        (2, 12000, at_least, "adts", "lc", "lr"),
+        (2, 11025, at_least, "adts", "ltp", "ms"),
+        (6, 8000, at_least, "adts", "ltp", "lr"),
     ]
     with tempfile.TemporaryDirectory() as folder:
-        for channels, rate, frames, header, profile, stereo in cases:
-            name = "%dch %d Hz %s %s %s" % (channels, rate, header, profile, stereo)
-            source = os.path.join(folder, "in.wav")
-            target = os.path.join(folder, "out.aac")
+        jobs = []
+        for i, (channels, rate, frames, header, profile, stereo) in enumerate(cases):
+            source = os.path.join(folder, "in%d.wav" % i)
             write_wave(source, channels, rate, frames)
+            jobs.append((cases[i], source, os.path.join(folder, "out%d.aac" % i)))
+        recording = prepare_recording(folder)
+        # The host runs back to back, while Wine's server is up, and the judging follows.
+        failed = {}
+        for (channels, rate, frames, header, profile, stereo), source, target in jobs:
             bitrate = "128000" if channels == 2 else "320000"
-            run = subprocess.run([wine_run, host, "--header", header, "--profile", profile, "--stereo", stereo,
-                                  "--bitrate", bitrate, winpath(source), winpath(target)], capture_output=True,
-                                 text=True)
-            check(run.returncode == 0, "%s: the host failed: %s" % (name, run.stderr.strip()))
-            if run.returncode != 0:
+            failed[target] = encode(host, wine_run, header, profile, stereo, bitrate, source, target)
+        if recording:
+            failed[recording + ".aac"] = encode(host, wine_run, "adts", "ltp", "lr", "128000", recording,
+                                                recording + ".aac")
+        for (channels, rate, frames, header, profile, stereo), source, target in jobs:
+            name = "%dch %d Hz %s %s %s" % (channels, rate, header, profile, stereo)
+            check(not failed[target], "%s: the host failed: %s" % (name, failed[target]))
+            if failed[target]:
                 continue
             stream = open(target, "rb").read()
             if header == "adts":
@@ -194,15 +248,58 @@ def main():
             original = read_raw_wave(source)
             # A raw ADIF stream has no frame lengths to split it by, which only faad reads through.
             for tool in ("ffmpeg", "faad") if header == "adts" else ("faad",):
-                decoded = decode(tool, target, os.path.join(folder, "out.raw"), channels)
+                decoded = decode(tool, target, os.path.join(folder, "out.raw"), channels, rate)
                 order = DECODER_ORDER[tool][channels]
                 check_audio("%s (%s)" % (name, tool), [decoded[order.index(c)] for c in range(channels)], original,
                             frames)
-            os.remove(target)
+        if recording:
+            check_recording(recording, failed[recording + ".aac"], folder)
         check_refusals(host, wine_run, folder)
         check_extensible(host, wine_run, folder)
     print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
     return 1 if failures else 0
+
+
+def prepare_recording(folder):
+    """The guitar recording as a 48000 Hz stereo WAV file, or None when the package is not installed."""
+    if not os.path.exists(RECORDING):
+        print("SKIP: the LTP left/right check of a real recording needs %s (Debian's sonic-pi-samples)" % RECORDING)
+        return None
+    source = os.path.join(folder, "recording.wav")
+    subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", RECORDING, "-t", str(RECORDING_SECONDS), "-ar",
+                    "48000", "-ac", "2", "-c:a", "pcm_s16le", source], check=True)
+    return source
+
+
+def check_recording(source, failure, folder):
+    """LTP left/right predicts each channel of a pair on its own. Both decoders must hear every channel alike: a
+    decoder that reads one channel's prediction from the other's flags loses that channel's prediction and the
+    frames that predict from it, and its SNR falls far below the other's."""
+    name = "recording 48000 Hz adts ltp lr"
+    check(not failure, "%s: the host failed: %s" % (name, failure))
+    if failure:
+        return
+    target = source + ".aac"
+    stream = open(target, "rb").read()
+    check_adts(name, stream, 2, 48000, "ltp")
+    original = read_raw_wave(source)
+    frames = len(original[0])
+    heard = {}
+    for tool in ("ffmpeg", "faad"):
+        decoded = decode(tool, target, os.path.join(folder, "recording.raw"), 2, 48000)
+        # Both decoders delay by whole frames: the lag is the one that matches the left channel best.
+        lags = [lag for lag in range(0, 4 * FRAME + 1, FRAME) if len(decoded[0]) >= lag + frames]
+        check(lags, "%s (%s): decoded %d samples of %d" % (name, tool, len(decoded[0]), frames))
+        if not lags:
+            return
+        lag = max(lags, key=lambda lag: snr(decoded[0], original[0], lag, FRAME, frames))
+        heard[tool] = [snr(decoded[c], original[c], lag, FRAME, frames) for c in range(2)]
+    for c in range(2):
+        print("  %s channel %d: %.1f dB under ffmpeg, %.1f dB under faad" % (name, c, heard["ffmpeg"][c],
+                                                                           heard["faad"][c]))
+        check(heard["faad"][c] > 20, "%s channel %d: %.1f dB under faad" % (name, c, heard["faad"][c]))
+        check(abs(heard["ffmpeg"][c] - heard["faad"][c]) <= 0.5, "%s channel %d: %.1f dB under ffmpeg against %.1f "
+              "dB under faad" % (name, c, heard["ffmpeg"][c], heard["faad"][c]))
 
 
 def check_refusals(host, wine_run, folder):
@@ -236,12 +333,12 @@ def check_refusals(host, wine_run, folder):
             os.remove(source)
         if make:
             make(source)
-        run = subprocess.run([wine_run, host, winpath(source), winpath(target)], capture_output=True, text=True)
-        check(run.returncode != 0, "%s: the host exits with an error" % name)
-        check(message in run.stderr, "%s: the message says why: %s" % (name, run.stderr.strip()))
+        status, said = run_windows(wine_run, host, winpath(source), winpath(target))
+        check(status != 0, "%s: the host exits with an error" % name)
+        check(message in said, "%s: the message says why: %s" % (name, said.strip()))
         check(not os.path.exists(target) and not os.path.exists(target + ".part"), "%s: no output is left" % name)
-    run = subprocess.run([wine_run, host, "--profile", "main", "in.wav", "out.aac"], capture_output=True, text=True)
-    check(run.returncode == 2 and "bad value" in run.stderr, "an unknown profile is refused: %s" % run.stderr)
+    status, said = run_windows(wine_run, host, "--profile", "main", "in.wav", "out.aac")
+    check(status == 2 and "bad value" in said, "an unknown profile is refused: %s" % said)
 
 
 def check_extensible(host, wine_run, folder):
@@ -252,11 +349,11 @@ def check_extensible(host, wine_run, folder):
     pan = "pan=5.1|" + "|".join("c%d=%.1f*c0" % (c, level) for c, level in enumerate(levels))
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=500:duration=2:sample_rate=48000",
                     "-filter_complex", pan, "-c:a", "pcm_s16le", source], check=True)
-    run = subprocess.run([wine_run, host, winpath(source), winpath(target)], capture_output=True, text=True)
-    check(run.returncode == 0, "extensible 5.1: the host failed: %s" % run.stderr.strip())
-    if run.returncode != 0:
+    status, said = run_windows(wine_run, host, winpath(source), winpath(target))
+    check(status == 0, "extensible 5.1: the host failed: %s" % said.strip())
+    if status != 0:
         return
-    decoded = decode("ffmpeg", target, os.path.join(folder, "extensible.raw"), 6)
+    decoded = decode("ffmpeg", target, os.path.join(folder, "extensible.raw"), 6, 48000)
     rms = [math.sqrt(sum(v * v for v in channel[4096:40000]) / 35904) for channel in decoded]
     for c, level in enumerate(levels):
         check(abs(rms[c] / rms[0] - level) < 0.05, "extensible 5.1 channel %d: level %.2f, not %.1f" %
