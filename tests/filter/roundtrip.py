@@ -324,8 +324,15 @@ def check_refusals(host, wine_run, folder):
     def garbage(path):
         open(path, "wb").write(b"RIFX" + bytes(100))
 
+    def no_audio(path):
+        with wave.open(path, "wb") as w:
+            w.setnchannels(2)
+            w.setsampwidth(2)
+            w.setframerate(48000)
+
     cases = [("a missing file", None, "cannot open"), ("mono", mono, "2 or 6 channels"),
-             ("8-bit", eight_bit, "16-bit PCM"), ("7000 Hz", odd_rate, "7000 Hz"), ("garbage", garbage, "not a WAV")]
+             ("8-bit", eight_bit, "16-bit PCM"), ("7000 Hz", odd_rate, "7000 Hz"), ("garbage", garbage, "not a WAV"),
+             ("a header without audio", no_audio, "holds no audio")]
     for name, make, message in cases:
         source = os.path.join(folder, "refused.wav")
         target = os.path.join(folder, "refused.aac")
