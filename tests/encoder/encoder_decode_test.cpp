@@ -302,11 +302,10 @@ Pcm recording(const std::string& name, int rate, double seconds) {
                               " -ac 2 -f s16le -acodec pcm_s16le -";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return pcm;
-  int16_t v[4096];
-  size_t n;
-  while ((n = std::fread(v, sizeof(int16_t), 4096, p)) > 0) pcm.insert(pcm.end(), v, v + n);
+  appendSamples(p, &pcm);
   if (pclose(p) != 0) pcm.clear();
-  pcm.resize(pcm.size() / 2048 * 2048);
+  constexpr size_t kStereoFrame = 2 * 1024;
+  pcm.resize(pcm.size() / kStereoFrame * kStereoFrame);
 #else
   (void)name, (void)rate, (void)seconds;
 #endif

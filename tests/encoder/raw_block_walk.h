@@ -93,6 +93,8 @@ class Codebook {
 };
 
 constexpr int kIdSce = 0, kIdCpe = 1, kIdLfe = 3, kIdEnd = 7;
+// The bits the CRC protects from an element's tag, and from a pair's second channel stream.
+constexpr size_t kElementProtectedBits = 192, kSecondChannelProtectedBits = 128;
 constexpr uint32_t kEightShortSequence = 2;
 constexpr int kMaxLtpLongSfb = 40;
 constexpr int kEscape = 16;
@@ -142,7 +144,7 @@ class Walker {
       r_.read(4);  // element_instance_tag
       if (element == kIdSce || element == kIdLfe) {
         channelStream(nullptr);
-        out_->ranges.push_back({tag, std::min<size_t>(r_.position() - tag, 192), 192});
+        out_->ranges.push_back({tag, std::min(r_.position() - tag, kElementProtectedBits), kElementProtectedBits});
       } else if (element == kIdCpe) {
         channelPair(tag);
       } else {
@@ -168,8 +170,9 @@ class Walker {
     channelStream(commonWindow ? &shared : nullptr);
     const size_t second = r_.position();
     channelStream(commonWindow ? &shared : nullptr);
-    out_->ranges.push_back({tag, std::min<size_t>(r_.position() - tag, 192), 192});
-    out_->ranges.push_back({second, std::min<size_t>(r_.position() - second, 128), 128});
+    out_->ranges.push_back({tag, std::min(r_.position() - tag, kElementProtectedBits), kElementProtectedBits});
+    out_->ranges.push_back(
+        {second, std::min(r_.position() - second, kSecondChannelProtectedBits), kSecondChannelProtectedBits});
   }
 
   void ltpData(int maxSfb) {
@@ -195,12 +198,12 @@ class Walker {
           info.groupLengths.push_back(1);
         }
       }
-      if (info.maxSfb > offsets_.shortBands) throw SyntaxFault{"max_sfb " + std::to_string(info.maxSfb)};
+      if (info.maxSfb > offsets_.shortWindow.bands) throw SyntaxFault{"max_sfb " + std::to_string(info.maxSfb)};
       return info;
     }
     info.maxSfb = int(r_.read(6));
     info.groupLengths = {1};
-    if (info.maxSfb > offsets_.longBands) throw SyntaxFault{"max_sfb " + std::to_string(info.maxSfb)};
+    if (info.maxSfb > offsets_.longWindow.bands) throw SyntaxFault{"max_sfb " + std::to_string(info.maxSfb)};
     if (r_.read(1) != 0) {  // predictor_data_present
       if (!ltp_) throw SyntaxFault{"prediction in a stream without LTP"};
       for (int channel = 0; channel < (commonWindow ? 2 : 1); ++channel) {
@@ -245,7 +248,7 @@ class Walker {
   }
 
   void spectralData(const IcsInfo& info, const std::vector<std::vector<Section>>& groups) {
-    const int* edges = info.shortWindows ? offsets_.shortWindow : offsets_.longWindow;
+    const int* edges = info.shortWindows ? offsets_.shortWindow.edges : offsets_.longWindow.edges;
     for (size_t g = 0; g < groups.size(); ++g) {
       for (const Section& s : groups[g]) {
         if (s.book == 0) continue;

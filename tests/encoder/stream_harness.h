@@ -193,6 +193,13 @@ inline bool haveProgram(const char* name) {
 #endif
 }
 
+// Appends every 16-bit sample that `f` has left to `pcm`.
+inline void appendSamples(FILE* f, Pcm* pcm) {
+  int16_t v[4096];
+  size_t n;
+  while ((n = std::fread(v, sizeof(int16_t), std::size(v), f)) > 0) pcm->insert(pcm->end(), v, v + n);
+}
+
 // Decodes an ADTS stream with a third-party decoder to interleaved 16-bit PCM; false when the decoder fails.
 inline bool decode(const char* decoder, const Stream& stream, int channels, Pcm* pcm, std::string* log) {
 #if defined(_WIN32)
@@ -247,9 +254,7 @@ inline bool decode(const char* decoder, const Stream& stream, int channels, Pcm*
         }
       }
     }
-    int16_t v[4096];
-    size_t n;
-    while ((n = std::fread(v, sizeof(int16_t), 4096, r)) > 0) pcm->insert(pcm->end(), v, v + n);
+    appendSamples(r, pcm);
     std::fclose(r);
   }
   // A decoder that plays mono on two outputs: keep the first.

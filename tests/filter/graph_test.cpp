@@ -140,7 +140,7 @@ TEST_F(Graph, TheStreamDoesNotDependOnHowTheInputIsCut) {
   } cases[] = {{2, 48000}, {6, 44100}};
   for (const Case& c : cases) {
     const long frames = 10 * kFrame + 321;
-    const long frameBytes = 2 * c.channels;
+    const long sampleFrameBytes = 2 * c.channels;
     const std::vector<uint8_t> samples = PcmBytes(Tones(c.channels, c.rate, frames));
     // The same audio with the first byte of one more sample frame, which no sample completes.
     std::vector<uint8_t> samplesAndAByte = samples;
@@ -150,13 +150,15 @@ TEST_F(Graph, TheStreamDoesNotDependOnHowTheInputIsCut) {
     struct Cut {
       std::vector<long> pieces;  // bytes
       const std::vector<uint8_t>* data;
-    } cuts[] = {{{kFrame * frameBytes}, &samples},
-                {{1920 * frameBytes}, &samples},
-                {{frameBytes, 333 * frameBytes, 4096 * frameBytes, 7 * frameBytes, 1500 * frameBytes}, &samples},
+    } cuts[] = {{{kFrame * sampleFrameBytes}, &samples},
+                {{1920 * sampleFrameBytes}, &samples},
+                {{sampleFrameBytes, 333 * sampleFrameBytes, 4096 * sampleFrameBytes, 7 * sampleFrameBytes,
+                  1500 * sampleFrameBytes},
+                 &samples},
                 // Samples that end inside sample frames.
                 {{4095, 4097, 1, 3}, &samples},
                 {{4095, 4097, 1, 3}, &samplesAndAByte},
-                {{kFrame * frameBytes}, &samplesAndAByte}};
+                {{kFrame * sampleFrameBytes}, &samplesAndAByte}};
     for (const Cut& cut : cuts) {
       const std::vector<long>& pieces = cut.pieces;
       TestGraph graph(c.channels, c.rate);
@@ -229,10 +231,11 @@ TEST_F(Graph, AFlushDropsWhatIsCarried) {
     TestGraph graph(2, 48000);
     ASSERT_EQ(graph.Connect(), S_OK);
     ASSERT_EQ(graph.Start(), S_OK);
-    const std::vector<uint8_t> head(samples.begin(), samples.begin() + 1500 * 4 + partBytes);
+    constexpr long kSampleFrameBytes = 2 * 2;  // stereo
+    const std::vector<uint8_t> head(samples.begin(), samples.begin() + 1500 * kSampleFrameBytes + partBytes);
     ASSERT_EQ(graph.source->PushBytes(head, {static_cast<long>(head.size())}, false), S_OK);
     ASSERT_EQ(graph.source->Flush(), S_OK);
-    ASSERT_EQ(graph.source->PushBytes(samples, {kFrame * 4}), S_OK);
+    ASSERT_EQ(graph.source->PushBytes(samples, {kFrame * kSampleFrameBytes}), S_OK);
     ASSERT_EQ(WaitForSingleObject(graph.sink->EndEvent(), kWaitMs), WAIT_OBJECT_0);
     const std::vector<uint8_t> stream = graph.sink->Bytes();
     EXPECT_EQ(AdtsFrameLengths(stream).size(), 1u + 4u + 2u);

@@ -11,6 +11,8 @@ int g_cTemplates = 0;
 
 namespace zorva_test {
 
+constexpr REFERENCE_TIME kUnitsPerSecond = 10000000;  // media times count 100 ns units
+
 class PcmSource::Pin : public CBaseOutputPin {
  public:
   Pin(PcmSource* source, CCritSec* lock)
@@ -87,9 +89,9 @@ HRESULT PcmSource::PushBytes(const std::vector<uint8_t>& data, const std::vector
     sample->SetActualDataLength(count);
     // The time of the sample's first byte, which may lie inside a sample frame.
     REFERENCE_TIME start =
-        static_cast<REFERENCE_TIME>(done) * 10000000 / (static_cast<REFERENCE_TIME>(rate_) * frameBytes);
+        static_cast<REFERENCE_TIME>(done) * kUnitsPerSecond / (static_cast<REFERENCE_TIME>(rate_) * frameBytes);
     REFERENCE_TIME stop =
-        static_cast<REFERENCE_TIME>(done + count) * 10000000 / (static_cast<REFERENCE_TIME>(rate_) * frameBytes);
+        static_cast<REFERENCE_TIME>(done + count) * kUnitsPerSecond / (static_cast<REFERENCE_TIME>(rate_) * frameBytes);
     sample->SetTime(&start, &stop);
     sample->SetSyncPoint(TRUE);
     hr = pin_->Deliver(sample);
