@@ -292,25 +292,37 @@ TEST(DecodeStreams, LongTermPredictionTracksTheDecoder) {
 // Debian's sonic-pi-samples: real recordings, resampled by ffmpeg when a test runs (no audio is kept here).
 constexpr const char* kRecordings = "/usr/share/sonic-pi/samples";
 
-// The first `seconds` of a recording as interleaved stereo at `rate`, whole frames only; empty when it cannot be
-// read.
-Pcm recording(const std::string& name, int rate, double seconds) {
+// The first `seconds` of a recording as interleaved `channels` at `rate`, through ffmpeg's audio `filter` when one
+// is given, whole frames only; empty when it cannot be read.
+Pcm recording(const std::string& name, int rate, double seconds, int channels = 2, const std::string& filter = "") {
   Pcm pcm;
 #if !defined(_WIN32)
-  const std::string command = "ffmpeg -nostdin -v error -i " + std::string(kRecordings) + "/" + name + " -t " +
-                              std::to_string(seconds) + " -ar " + std::to_string(rate) +
-                              " -ac 2 -f s16le -acodec pcm_s16le -";
+  const std::string command = "ffmpeg -nostdin -v error -i " + std::string(kRecordings) + "/" + name +
+                              (filter.empty() ? "" : " -af " + filter) + " -t " + std::to_string(seconds) + " -ar " +
+                              std::to_string(rate) + " -ac " + std::to_string(channels) +
+                              " -f s16le -acodec pcm_s16le -";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return pcm;
   appendSamples(p, &pcm);
   if (pclose(p) != 0) pcm.clear();
-  constexpr size_t kStereoFrame = 2 * 1024;
-  pcm.resize(pcm.size() / kStereoFrame * kStereoFrame);
+  const size_t frame = size_t(channels) * 1024;
+  pcm.resize(pcm.size() / frame * frame);
 #else
-  (void)name, (void)rate, (void)seconds;
+  (void)name, (void)rate, (void)seconds, (void)channels, (void)filter;
 #endif
   return pcm;
 }
+
+bool haveRecordings() {
+  FILE* readme = std::fopen((std::string(kRecordings) + "/README.md").c_str(), "r");
+  if (readme) std::fclose(readme);
+  return readme != nullptr;
+}
+
+#define REQUIRE_RECORDINGS()                                                                            \
+  if (!haveRecordings()) {                                                                              \
+    GTEST_SKIP() << "the recordings of Debian's sonic-pi-samples are not installed in " << kRecordings; \
+  }
 
 // A channel pair whose channels choose their windows alone and predict alone must sound the same under every
 // decoder: some apply the second channel's prediction only when the first channel's ics_info announces
@@ -319,11 +331,7 @@ Pcm recording(const std::string& name, int rate, double seconds) {
 TEST(DecodeStreams, LongTermPredictionOfAChannelPairSoundsAlikeUnderEveryDecoder) {
   REQUIRE_DECODER("ffmpeg");
   REQUIRE_DECODER("faad");
-  if (FILE* readme = std::fopen((std::string(kRecordings) + "/README.md").c_str(), "r")) {
-    std::fclose(readme);
-  } else {
-    GTEST_SKIP() << "the recordings of Debian's sonic-pi-samples are not installed in " << kRecordings;
-  }
+  REQUIRE_RECORDINGS();
   for (const char* name : {"guit_em9.flac", "guit_e_fifths.flac"}) {
     for (int rate : {32000, 44100, 48000}) {
       const Pcm input = recording(name, rate, 3.0);
@@ -354,6 +362,72 @@ TEST(DecodeStreams, LongTermPredictionOfAChannelPairSoundsAlikeUnderEveryDecoder
           EXPECT_GT(snr[1][c], 20) << where;
           EXPECT_NEAR(snr[0][c], snr[1][c], 0.5) << where;
         }
+      }
+    }
+  }
+}
+
+// 5.1 LTP at 88200 and 96000 Hz, where the LFE is coded in four bands that are predicted frame after frame: with a
+// prediction gain above the signal's own, each decoder's loop grows its rounding difference from the encoder's
+// history until it swamps the signal. A quiet sustained hum low-passed at 120 Hz in the LFE, guitar, tabla and a
+// hum in the other channels, ten seconds: in every five-second window each channel of the LTP stream sounds as its
+// LC twin does under each decoder, and alike under the two decoders. (A recording, since a generated steady tone
+// repeats so exactly that even a gain just below 1 keeps its rounding differences growing for seconds.)
+TEST(DecodeStreams, LongTermPredictionOfAQuietLfeHoldsItsLevel) {
+  REQUIRE_DECODER("ffmpeg");
+  REQUIRE_DECODER("faad");
+  REQUIRE_RECORDINGS();
+  constexpr int kChannels = 6, kLfe = 3;  // L R C LFE Ls Rs
+  constexpr int kWindows = 2;
+  constexpr double kSeconds = 10, kWindowSeconds = 5;
+  for (int rate : {88200, 96000}) {
+    const std::string at = " at " + std::to_string(rate) + " Hz";
+    const Pcm guitar = recording("guit_em9.flac", rate, kSeconds);
+    const Pcm tabla = recording("loop_tabla.flac", rate, kSeconds, 1);
+    const Pcm hum = recording("ambi_haunted_hum.flac", rate, kSeconds);
+    const Pcm low = recording("ambi_glass_hum.flac", rate, kSeconds, 1, "lowpass=f=120,lowpass=f=120");
+    ASSERT_FALSE(guitar.empty() || tabla.empty() || hum.empty() || low.empty()) << at;
+    const size_t length = low.size();
+    auto sample = [](const Pcm& p, size_t k) { return k < p.size() ? p[k] : int16_t(0); };
+    Pcm input(length * kChannels);
+    for (size_t k = 0; k < length; ++k) {
+      int16_t* v = &input[k * kChannels];
+      v[0] = sample(guitar, 2 * k), v[1] = sample(guitar, 2 * k + 1), v[2] = sample(tabla, k), v[kLfe] = low[k];
+      v[4] = sample(hum, 2 * k), v[5] = sample(hum, 2 * k + 1);
+    }
+    const long first = 1024, end = long(length) - kCodecDelay, window = long(kWindowSeconds * rate);
+    double snr[2][2][kChannels][kWindows] = {};  // profile (LC, LTP), decoder, channel, window
+    for (int ltp = 0; ltp < 2; ++ltp) {
+      EncoderSettings s;
+      s.sampleRate = rate;
+      s.channels = kChannels;
+      s.bitRate = 384000;
+      s.objectType = ltp ? aaczencObjectLtp : aaczencObjectLc;
+      const Stream stream = encodeAdts(s, input);
+      EXPECT_TRUE(stream.crcMatches) << at << ": " << stream.crcFault;
+      if (ltp) {
+        EXPECT_GT(stream.predictedLfeChannels, int(stream.payloadBytes.size()) / 2) << at;
+      }
+      for (int d = 0; d < 2; ++d) {
+        const Decoded out = play(kDecoders[d], s, input, stream);
+        ASSERT_TRUE(out.ok) << kDecoders[d] << at << ": " << out.log;
+        ASSERT_GE(long(out.pcm.size() / kChannels), out.delay + end) << kDecoders[d] << at;
+        for (int c = 0; c < kChannels; ++c) {
+          for (int w = 0; w < kWindows; ++w) {
+            const long from = first + w * window, count = std::min(window, end - from);
+            snr[ltp][d][c][w] = compare(input, c, out.pcm, c, kChannels, out.delay, out.delay + from, count).snr;
+          }
+        }
+      }
+    }
+    for (int c = 0; c < kChannels; ++c) {
+      for (int w = 0; w < kWindows; ++w) {
+        const std::string where = at + ", channel " + std::to_string(c) + ", window " + std::to_string(w);
+        for (int d = 0; d < 2; ++d) {
+          EXPECT_GT(snr[0][d][c][w], 20) << kDecoders[d] << where;  // the LC twin has each channel in its place
+          EXPECT_NEAR(snr[1][d][c][w], snr[0][d][c][w], 1.5) << kDecoders[d] << where;
+        }
+        EXPECT_NEAR(snr[1][0][c][w], snr[1][1][c][w], 0.5) << where;
       }
     }
   }

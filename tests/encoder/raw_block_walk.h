@@ -31,7 +31,8 @@ struct BlockWalk {
   std::vector<ProtectedRange> ranges;
   size_t endBit = 0;  // the bit behind ID_END
   int shortWindowChannels = 0;
-  int predictedChannels = 0;  // channels with ltp_data
+  int predictedChannels = 0;     // channels with ltp_data
+  int predictedLfeChannels = 0;  // of them, low-frequency elements
 };
 
 namespace walk_detail {
@@ -143,7 +144,9 @@ class Walker {
       const size_t tag = r_.position();
       r_.read(4);  // element_instance_tag
       if (element == kIdSce || element == kIdLfe) {
+        const int predictedBefore = out_->predictedChannels;
         channelStream(nullptr);
+        if (element == kIdLfe) out_->predictedLfeChannels += out_->predictedChannels - predictedBefore;
         out_->ranges.push_back({tag, std::min(r_.position() - tag, kElementProtectedBits), kElementProtectedBits});
       } else if (element == kIdCpe) {
         channelPair(tag);

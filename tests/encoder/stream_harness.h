@@ -41,6 +41,7 @@ struct Stream {
   std::string crcFault;
   int shortWindowChannels = 0;  // what the walks met: channels in eight short windows, channels with ltp_data
   int predictedChannels = 0;
+  int predictedLfeChannels = 0;  // of them, low-frequency elements
 };
 
 inline constexpr size_t kAdtsHeaderBytes = 9;  // with the CRC
@@ -88,6 +89,7 @@ inline Stream encodeAdts(const EncoderSettings& s, const Pcm& input) {
     const BlockWalk walk = walkRawDataBlock(raw, payload, s.sampleRate, s.objectType == aaczencObjectLtp);
     stream.shortWindowChannels += walk.shortWindowChannels;
     stream.predictedChannels += walk.predictedChannels;
+    stream.predictedLfeChannels += walk.predictedLfeChannels;
     std::string fault = walk.fault;
     if (fault.empty() && walk.ranges.size() != size_t(s.channels)) fault = "the walk finds another channel count";
     // The independent CRC reads the bits the walk found straight from the bytes.
