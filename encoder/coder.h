@@ -49,6 +49,12 @@ int buildSections(AaczencChannelStream* channel, const int16_t* magnitudes, cons
 inline constexpr int32_t kLtpCoefQ30[8] = {612922972,  747985734,  872956398,  978505219,
                                            1057528322, 1146642451, 1282693057, 1470524861};
 
+// The ltp_coef index of the gain correlation x 2^shift / energy, for correlation >= 0, energy >= 0 and shift >= -30:
+// the largest coefficient that does not exceed the gain, 0 where even the smallest does or the energy is 0. A
+// coefficient above the signal's own gain would make a decoder's prediction loop grow every frame's rounding
+// difference from the encoder's.
+int32_t ltpCoefficientIndex(int64_t correlation, int shift, int64_t energy);
+
 }  // namespace aaczenc
 
 extern "C" {

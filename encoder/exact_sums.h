@@ -76,6 +76,26 @@ inline int32_t sumOfMagnitudes(const int16_t* x, int n) {
   return sum;
 }
 
+// The sum of x[k]^2 over k < n, for n below 2^32. Eight values at a time: a multiply-add forms the sums of the
+// squares of pairs, each at most 2^31 and so exact as an unsigned 32-bit value, which is widened with zeros into
+// 64-bit sums.
+inline int64_t exactEnergy(const int16_t* x, int n) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i low = zero, high = zero;
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + k));
+    const __m128i pairs = _mm_madd_epi16(v, v);
+    low = _mm_add_epi64(low, _mm_unpacklo_epi32(pairs, zero));
+    high = _mm_add_epi64(high, _mm_unpackhi_epi32(pairs, zero));
+  }
+  alignas(16) int64_t lanes[2];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_add_epi64(low, high));
+  int64_t sum = lanes[0] + lanes[1];
+  for (; k < n; ++k) sum += int32_t(x[k]) * x[k];
+  return sum;
+}
+
 // Sum over k < n of a[k] b[k] for n up to 128, in doubles: every product is at most 2^46 in magnitude and every
 // partial sum at most 2^53, where doubles hold integers exactly.
 inline int64_t exactDot(const int16_t* a, const int32_t* b, int n) {

@@ -1,9 +1,11 @@
 // Long-term prediction, the encoder's search: the lag and gain that best predict the block from what a decoder
 // has reconstructed, by an FFT cross-correlation with the history.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "coder.h"
+#include "exact_sums.h"
 #include "zvks.h"
 
 using namespace aaczenc;
@@ -29,32 +31,19 @@ int32_t saturate32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN,
 
 int32_t energyStep(int16_t x) { return ((int32_t(x) >> 1) * x) >> 10; }
 
-// The ltp_coef nearest the correlation on the energy's scale (equal distances keep the larger coefficient).
-int32_t coefficientIndex(int64_t c, int32_t energy, int shift) {
-  if (energy < 0) return 0;
-  const int d = shift - 19;
-  if (d <= 0) {
-    c >>= std::min(-d, 62);
-  } else {
-    if (c >= (int64_t{1} << (31 - std::min(d, 31)))) return 7;
-    c <<= d;
-  }
-  auto target = [&](int i) { return (int64_t(kLtpCoefQ30[i]) * energy) >> 30; };
-  int i = 7;
-  for (int k = 0; k < 8; ++k) {
-    if (c <= target(k)) {
-      i = k;
-      break;
-    }
-  }
-  if (i > 0) {
-    const int64_t below = c - target(i - 1), at = c - target(i);
-    if (below * below < at * at) --i;
-  }
+}  // namespace
+
+int32_t aaczenc::ltpCoefficientIndex(int64_t correlation, int shift, int64_t energy) {
+  if (correlation <= 0 || energy <= 0) return 0;
+  // coef x energy <= correlation x 2^(shift + 30), both sides in 128 bits. The left one is below 2^94: a right one
+  // of at least that is above every coefficient.
+  const int k = shift + 30;
+  if (k + std::bit_width(uint64_t(correlation)) > 94) return 7;
+  const __int128 limit = __int128(correlation) << k;
+  int32_t i = 0;
+  while (i < 7 && __int128(kLtpCoefQ30[i + 1]) * energy <= limit) ++i;
   return i;
 }
-
-}  // namespace
 
 AaczencStatus aaczenc::ltpFftSizes(int* specSize, int* initSize, int* workSize) {
   return zvksFftGetSizeReal_32s(kFftOrder, kFftNormInverse, kFftHint, specSize, initSize, workSize) == zvksStsOk
@@ -127,10 +116,14 @@ extern "C" void aaczencSearchLtpLag(const int32_t* block, const int16_t* history
     *lagOut = -1;
     return;
   }
-  const int32_t i = coefficientIndex(c, int32_t(bestEnergy), s + e);
+  // The stretch the prediction is formed from, and the gain against its exact energy: the running sum that chose
+  // the lag drops most of each quiet sample's square. c is the correlation of the samples x 2^(8 - e - s): both
+  // inputs carry 2^16, the two forward transforms take 2^12 each, the cross spectrum e, the inverse 2^12 and r s.
   const int count = bestLag < kFrameLength ? bestLag + kFrameLength : kBlockLength;
+  const int16_t* source = history + kBlockLength - bestLag;
+  const int32_t i = ltpCoefficientIndex(c, e + s - 8, exactEnergy(source, count));
   for (int n = 0; n < count; ++n) {
-    prediction[n] = int32_t((int64_t(history[kBlockLength - bestLag + n]) * kLtpCoefQ30[i] + 32768) >> 16);
+    prediction[n] = int32_t((int64_t(source[n]) * kLtpCoefQ30[i] + 32768) >> 16);
   }
   std::fill(prediction + count, prediction + kBlockLength, 0);
   *lagOut = bestLag;

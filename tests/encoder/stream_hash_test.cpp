@@ -52,7 +52,7 @@ struct HashCase {
 const HashCase kCases[] = {
     {"lc_left_right", {48000, 2, 128000, aaczencObjectLc, aaczencStereoLeftRight, 0}, false, 0xa69751e2bf1e165dull},
     {"lc_joint", {48000, 2, 128000, aaczencObjectLc, aaczencStereoJoint, 0}, false, 0xf7c5292dee2f88eeull},
-    {"ltp_left_right", {48000, 2, 128000, aaczencObjectLtp, aaczencStereoLeftRight, 0}, false, 0x767da85a435065e8ull},
+    {"ltp_left_right", {48000, 2, 128000, aaczencObjectLtp, aaczencStereoLeftRight, 0}, false, 0x63e13b0eda0af49bull},
     {"lc_5_1", {48000, 6, 384000, aaczencObjectLc, aaczencStereoJoint, 0}, false, 0x81fb5a99438f6489ull},
     {"lc_mono_noise_control_44100",
      {44100, 1, 64000, aaczencObjectLc, aaczencStereoMono, 1},

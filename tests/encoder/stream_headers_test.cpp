@@ -88,6 +88,16 @@ TEST(ProgramConfig, AlignsWithZerosWhateverTheBufferHeld) {
     MapState m(map);
     AaczencProgramConfig pce;
     ASSERT_EQ(aaczencGetProgramConfig(&pce, 0, m.state()), aaczencOk);
+    // The fields before the alignment, by the element's syntax: tag 4, object type 2, rate index 4, the counts
+    // 4 4 4 2 3 4, the three mixdown flags with what each present one adds, 5 bits for each front, side, back and
+    // coupling element and 4 for each LFE and data element.
+    const uint32_t fields = 4 + 2 + 4 + 4 + 4 + 4 + 2 + 3 + 4 + 3 + 4 * pce.monoMixdownPresent +
+                            4 * pce.stereoMixdownPresent + 3 * pce.matrixMixdownIdxPresent +
+                            5 * (pce.numFrontChannelElements + pce.numSideChannelElements + pce.numBackChannelElements +
+                                 pce.numValidCcElements) +
+                            4 * (pce.numLfeChannelElements + pce.numAssocDataElements);
+    const int alignment = static_cast<int>((8 - fields % 8) % 8);
+    ASSERT_GT(alignment, 0) << map.size() << " channels";
     for (size_t offset = 0; offset < 4; ++offset) {
       alignas(4) uint8_t zeros[32], ones[32];
       std::memset(zeros, 0x00, sizeof zeros);
@@ -100,6 +110,12 @@ TEST(ProgramConfig, AlignsWithZerosWhateverTheBufferHeld) {
       const uint32_t bytes = aaczencBitCount(&a) / 8;
       EXPECT_EQ(std::memcmp(zeros + offset, ones + offset, bytes), 0) << map.size() << " channels at " << offset;
       EXPECT_EQ(ones[offset + bytes], 0xFF);
+      // Then the 8-bit comment count and the comment's bytes.
+      EXPECT_EQ(aaczencBitCount(&a), fields + alignment + 8 + 8 * pce.commentFieldBytes);
+      for (const uint8_t* buffer : {zeros, ones}) {
+        BitReader r(buffer, 8 * offset + fields);
+        EXPECT_EQ(r.read(alignment), 0u) << map.size() << " channels at " << offset << ": the alignment bits";
+      }
     }
   }
 }

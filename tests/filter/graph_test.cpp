@@ -184,6 +184,12 @@ TEST_F(Graph, TheStreamDoesNotDependOnHowTheInputIsCut) {
         for (size_t k = 0; k < times.size(); ++k) EXPECT_NEAR(times[k], referenceTimes[k], 1);
       }
     }
+    // Fewer bytes than one sample frame in all, in two samples: what an empty stream delivers, not a silent frame.
+    const std::vector<uint8_t> part(samples.begin(), samples.begin() + sampleFrameBytes - 1);
+    TestGraph graph(c.channels, c.rate);
+    ASSERT_EQ(graph.Connect(), S_OK);
+    EXPECT_TRUE(graph.EncodeBytes(part, {1, sampleFrameBytes}).empty()) << c.channels << " channels";
+    EXPECT_TRUE(graph.sink->EndOfStreamSeen());
   }
 }
 

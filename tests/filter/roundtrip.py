@@ -3,6 +3,7 @@
 decoders give the audio back: every channel in its place, to the input's last sample, for ADTS and ADIF, LC and LTP,
 at every rate the encoder takes. Every ADTS frame's header, length and CRC are checked against a parse of the
 stream of its own. A guitar recording in LTP left/right must sound alike to both decoders, channel by channel.
+scripts/encode, beside WINE_RUN, must leave nothing of a refused or a stopped run.
 
 roundtrip.py BUILD_DIR WINE_RUN
 """
@@ -10,10 +11,12 @@ import array
 import math
 import operator
 import os
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import wave
 
 sys.dont_write_bytecode = True  # the modules beside this script are sources, not a cache
@@ -30,6 +33,9 @@ FRAME = 1024
 # A real recording from Debian's sonic-pi-samples, decoded to PCM with ffmpeg when the test runs.
 RECORDING = "/usr/share/sonic-pi/samples/guit_em9.flac"
 RECORDING_SECONDS = 2
+# Long enough that the host still encodes when the test stops scripts/encode; bash lets the host finish (about a
+# second) before the script's trap runs.
+SIGNALLED_SECONDS = 120
 
 failures = []
 
@@ -255,6 +261,7 @@ def main():
         if recording:
             check_recording(recording, failed[recording + ".aac"], folder)
         check_refusals(host, wine_run, folder)
+        check_script(build, wine_run, folder)
         check_extensible(host, wine_run, folder)
     print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
     return 1 if failures else 0
@@ -302,6 +309,14 @@ def check_recording(source, failure, folder):
               "dB under faad" % (name, c, heard["ffmpeg"][c], heard["faad"][c]))
 
 
+def no_audio(path):
+    """A stereo WAV file with a header and no audio."""
+    with wave.open(path, "wb") as w:
+        w.setnchannels(2)
+        w.setsampwidth(2)
+        w.setframerate(48000)
+
+
 def check_refusals(host, wine_run, folder):
     """Inputs the encoder cannot take: a clear message, a nonzero exit and no output."""
     def mono(path):
@@ -324,12 +339,6 @@ def check_refusals(host, wine_run, folder):
     def garbage(path):
         open(path, "wb").write(b"RIFX" + bytes(100))
 
-    def no_audio(path):
-        with wave.open(path, "wb") as w:
-            w.setnchannels(2)
-            w.setsampwidth(2)
-            w.setframerate(48000)
-
     cases = [("a missing file", None, "cannot open"), ("mono", mono, "2 or 6 channels"),
              ("8-bit", eight_bit, "16-bit PCM"), ("7000 Hz", odd_rate, "7000 Hz"), ("garbage", garbage, "not a WAV"),
              ("a header without audio", no_audio, "holds no audio")]
@@ -346,6 +355,52 @@ def check_refusals(host, wine_run, folder):
         check(not os.path.exists(target) and not os.path.exists(target + ".part"), "%s: no output is left" % name)
     status, said = run_windows(wine_run, host, "--profile", "main", "in.wav", "out.aac")
     check(status == 2 and "bad value" in said, "an unknown profile is refused: %s" % said)
+
+
+def check_script(build, wine_run, folder):
+    """scripts/encode, run on this build, leaves nothing when the host refuses its input or when a signal stops it
+    while it encodes: no output, no part file, no directory that it made for them."""
+    script = os.path.join(os.path.dirname(wine_run), "encode")
+
+    def start(source, target, err=subprocess.DEVNULL):
+        # SIGINT back at its default, in case this test was started with it ignored, which the script inherits.
+        return subprocess.Popen([script, source, target], env=dict(os.environ, ZVKS_WINDOWS_BUILD=build),
+                                stdout=subprocess.DEVNULL, stderr=err,
+                                preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+
+    def left(directory):
+        return [os.path.join(path, name) for path, _, names in os.walk(directory) for name in names + [""]]
+
+    source = os.path.join(folder, "header_only.wav")
+    no_audio(source)
+    made = os.path.join(folder, "made")
+    with tempfile.TemporaryFile() as err:
+        status = start(source, os.path.join(made, "deeper", "out.aac"), err).wait()
+        err.seek(0)
+        said = err.read().decode(errors="replace")
+    check(status != 0, "scripts/encode exits with an error for a header without audio")
+    check("holds no audio" in said, "scripts/encode passes on why the host refused: %s" % said.strip())
+    check(not os.path.exists(made), "scripts/encode leaves nothing of a refused run: %s" % left(made))
+
+    # SIGINT to the script alone, as kill -INT sends it: bash ignores it unless trapped, and the host's output would
+    # stay. A terminal's Ctrl-C reaches the host as well, which then fails on its own.
+    source = os.path.join(folder, "long.wav")
+    with wave.open(source, "wb") as w:
+        w.setnchannels(2)
+        w.setsampwidth(2)
+        w.setframerate(48000)
+        second = [int(AMPLITUDE * math.sin(2 * math.pi * 440.0 * n / 48000)) for n in range(48000) for _ in (0, 1)]
+        w.writeframes(struct.pack("<%dh" % len(second), *second) * SIGNALLED_SECONDS)
+    made = os.path.join(folder, "stopped")
+    target = os.path.join(made, "out.aac")
+    run = start(source, target)
+    while not os.path.exists(target + ".part") and run.poll() is None:
+        time.sleep(0.01)
+    check(run.poll() is None, "scripts/encode ended before the host began to write: exit %s" % run.returncode)
+    run.send_signal(signal.SIGINT)
+    status = run.wait()
+    check(status != 0, "scripts/encode stopped by SIGINT exits with an error, not %d" % status)
+    check(not os.path.exists(made), "scripts/encode leaves nothing of a stopped run: %s" % left(made))
 
 
 def check_extensible(host, wine_run, folder):

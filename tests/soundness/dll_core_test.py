@@ -27,7 +27,7 @@ CASES = {
     "lc_joint":
         (2, 48000, "lc", "joint", 128000, "e66cc859e629425e88b10a7fbdc407a22d525802d21194ea34992446e767343e", 23.0),
     "ltp_left_right":
-        (2, 44100, "ltp", "lr", 96000, "9b240330c89aa111a89a60c327560f9877b7049a17ce9c4e096f2687b0b54db7", 22.0),
+        (2, 44100, "ltp", "lr", 96000, "2d9e6f36e7a312a10dad1da556a00db56d71e8b0acf234c901e43f09ed7467de", 22.0),
     "lc_5_1":
         (6, 48000, "lc", "joint", 320000, "e7ff17c817299f9effc8a0b5b11c2abc4b77ded83625c29f5dd1f4ea584c93b7", 22.0),
 }
