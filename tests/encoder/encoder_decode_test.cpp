@@ -324,55 +324,12 @@ bool haveRecordings() {
     GTEST_SKIP() << "the recordings of Debian's sonic-pi-samples are not installed in " << kRecordings; \
   }
 
-// A channel pair whose channels choose their windows alone and predict alone must sound the same under every
-// decoder: some apply the second channel's prediction only when the first channel's ics_info announces
-// prediction, others whenever the second channel carries it. Guitar recordings at 128000 bit/s, every channel of
-// each within half a decibel under the two decoders.
-TEST(DecodeStreams, LongTermPredictionOfAChannelPairSoundsAlikeUnderEveryDecoder) {
-  REQUIRE_DECODER("ffmpeg");
-  REQUIRE_DECODER("faad");
-  REQUIRE_RECORDINGS();
-  for (const char* name : {"guit_em9.flac", "guit_e_fifths.flac"}) {
-    for (int rate : {32000, 44100, 48000}) {
-      const Pcm input = recording(name, rate, 3.0);
-      ASSERT_FALSE(input.empty()) << name << " at " << rate << " Hz";
-      for (int stereo : {aaczencStereoLeftRight, aaczencStereoJoint}) {
-        EncoderSettings s;
-        s.sampleRate = rate;
-        s.objectType = aaczencObjectLtp;
-        s.stereoMode = stereo;
-        // The same stretch of the input under both decoders: from the second frame to the last one coded.
-        const long first = 1024, end = long(input.size() / 2) - kCodecDelay;
-        const Stream stream = encodeAdts(s, input);
-        // The tests' own walk reads every block to its end, and the prediction is really used.
-        EXPECT_TRUE(stream.crcMatches) << name << " at " << rate << " Hz: " << stream.crcFault;
-        EXPECT_GT(stream.predictedChannels, int(stream.payloadBytes.size()) / 8) << name << " at " << rate << " Hz";
-        double snr[2][2] = {};
-        for (int d = 0; d < 2; ++d) {
-          const Decoded out = play(kDecoders[d], s, input, stream);
-          ASSERT_TRUE(out.ok) << kDecoders[d] << ": " << out.log;
-          ASSERT_GE(long(out.pcm.size() / 2), out.delay + end) << kDecoders[d];
-          for (int c = 0; c < 2; ++c) {
-            snr[d][c] = compare(input, c, out.pcm, c, 2, out.delay, out.delay + first, end - first).snr;
-          }
-        }
-        for (int c = 0; c < 2; ++c) {
-          const std::string where = std::string(name) + " at " + std::to_string(rate) + " Hz, stereo " +
-                                    std::to_string(stereo) + ", channel " + std::to_string(c);
-          EXPECT_GT(snr[1][c], 20) << where;
-          EXPECT_NEAR(snr[0][c], snr[1][c], 0.5) << where;
-        }
-      }
-    }
-  }
-}
-
 // 5.1 LTP at 88200 and 96000 Hz, where the LFE is coded in four bands that are predicted frame after frame: with a
 // prediction gain above the signal's own, each decoder's loop grows its rounding difference from the encoder's
 // history until it swamps the signal. A quiet sustained hum low-passed at 120 Hz in the LFE, guitar, tabla and a
 // hum in the other channels, ten seconds: in every five-second window each channel of the LTP stream sounds as its
-// LC twin does under each decoder, and alike under the two decoders. (A recording, since a generated steady tone
-// repeats so exactly that even a gain just below 1 keeps its rounding differences growing for seconds.)
+// LC twin does under each decoder, and alike under the two decoders. (A recording: a generated steady tone repeats
+// so exactly that even a gain just below 1 adds its rounding differences up, to some 7 dB below LC.)
 TEST(DecodeStreams, LongTermPredictionOfAQuietLfeHoldsItsLevel) {
   REQUIRE_DECODER("ffmpeg");
   REQUIRE_DECODER("faad");
@@ -428,6 +385,49 @@ TEST(DecodeStreams, LongTermPredictionOfAQuietLfeHoldsItsLevel) {
           EXPECT_NEAR(snr[1][d][c][w], snr[0][d][c][w], 1.5) << kDecoders[d] << where;
         }
         EXPECT_NEAR(snr[1][0][c][w], snr[1][1][c][w], 0.5) << where;
+      }
+    }
+  }
+}
+
+// A channel pair whose channels choose their windows alone and predict alone must sound the same under every
+// decoder: some apply the second channel's prediction only when the first channel's ics_info announces
+// prediction, others whenever the second channel carries it. Guitar recordings at 128000 bit/s, every channel of
+// each within half a decibel under the two decoders.
+TEST(DecodeStreams, LongTermPredictionOfAChannelPairSoundsAlikeUnderEveryDecoder) {
+  REQUIRE_DECODER("ffmpeg");
+  REQUIRE_DECODER("faad");
+  REQUIRE_RECORDINGS();
+  for (const char* name : {"guit_em9.flac", "guit_e_fifths.flac"}) {
+    for (int rate : {32000, 44100, 48000}) {
+      const Pcm input = recording(name, rate, 3.0);
+      ASSERT_FALSE(input.empty()) << name << " at " << rate << " Hz";
+      for (int stereo : {aaczencStereoLeftRight, aaczencStereoJoint}) {
+        EncoderSettings s;
+        s.sampleRate = rate;
+        s.objectType = aaczencObjectLtp;
+        s.stereoMode = stereo;
+        // The same stretch of the input under both decoders: from the second frame to the last one coded.
+        const long first = 1024, end = long(input.size() / 2) - kCodecDelay;
+        const Stream stream = encodeAdts(s, input);
+        // The tests' own walk reads every block to its end, and the prediction is really used.
+        EXPECT_TRUE(stream.crcMatches) << name << " at " << rate << " Hz: " << stream.crcFault;
+        EXPECT_GT(stream.predictedChannels, int(stream.payloadBytes.size()) / 8) << name << " at " << rate << " Hz";
+        double snr[2][2] = {};
+        for (int d = 0; d < 2; ++d) {
+          const Decoded out = play(kDecoders[d], s, input, stream);
+          ASSERT_TRUE(out.ok) << kDecoders[d] << ": " << out.log;
+          ASSERT_GE(long(out.pcm.size() / 2), out.delay + end) << kDecoders[d];
+          for (int c = 0; c < 2; ++c) {
+            snr[d][c] = compare(input, c, out.pcm, c, 2, out.delay, out.delay + first, end - first).snr;
+          }
+        }
+        for (int c = 0; c < 2; ++c) {
+          const std::string where = std::string(name) + " at " + std::to_string(rate) + " Hz, stereo " +
+                                    std::to_string(stereo) + ", channel " + std::to_string(c);
+          EXPECT_GT(snr[1][c], 20) << where;
+          EXPECT_NEAR(snr[0][c], snr[1][c], 0.5) << where;
+        }
       }
     }
   }
