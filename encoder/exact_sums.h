@@ -76,7 +76,7 @@ inline int32_t sumOfMagnitudes(const int16_t* x, int n) {
   return sum;
 }
 
-// The sum of x[k]^2 over k < n, for n below 2^32. Eight values at a time: a multiply-add forms the sums of the
+// The sum of x[k]^2 over k < n. Eight values at a time: a multiply-add forms the sums of the
 // squares of pairs, each at most 2^31 and so exact as an unsigned 32-bit value, which is widened with zeros into
 // 64-bit sums.
 inline int64_t exactEnergy(const int16_t* x, int n) {

@@ -33,6 +33,10 @@ struct LtpState {
   }
 };
 
+// The eight ltp_coef values of the standard in Q30, ascending.
+constexpr int64_t kCoefficients[8] = {612922972,  747985734,  872956398,  978505219,
+                                      1057528322, 1146642451, 1282693057, 1470524861};
+
 std::vector<int32_t> blockOf(const std::vector<int16_t>& samples) {
   std::vector<int32_t> b(4096, 0);
   for (size_t n = 0; n < 2048; ++n) b[n] = int32_t(samples[n]) * 65536;
@@ -68,7 +72,7 @@ TEST(LagSearch, DelayedHistoryGivesItsLagAndUnitGain) {
     EXPECT_EQ(lag, L);
     EXPECT_EQ(coef, 4);  // 0.984900
     for (int n = 0; n < 2048; ++n) {
-      const int64_t expected = (int64_t(history[size_t(2048 - L + n)]) * kLtpCoefQ30[4] + 32768) >> 16;
+      const int64_t expected = (int64_t(history[size_t(2048 - L + n)]) * kCoefficients[4] + 32768) >> 16;
       ASSERT_EQ(pred[size_t(n)], expected) << n;
     }
   }
@@ -89,10 +93,6 @@ TEST(LagSearch, ShortLagPredictsOnlyWhatTheHistoryHolds) {
   for (int n = 1524; n < 2048; ++n) ASSERT_EQ(pred[size_t(n)], 0) << n;
   EXPECT_NE(pred[0], 0);
 }
-
-// The eight ltp_coef values of the standard in Q30, ascending.
-constexpr int64_t kCoefficients[8] = {612922972,  747985734,  872956398,  978505219,
-                                      1057528322, 1146642451, 1282693057, 1470524861};
 
 // The largest index whose coefficient is at most numerator / denominator (with coefficients in Q30), 0 when even
 // the smallest is above it.

@@ -389,6 +389,7 @@ def check_script(build, wine_run, folder):
         w.setnchannels(2)
         w.setsampwidth(2)
         w.setframerate(48000)
+        # One second of a tone, written again and again: write_wave's loop over every sample would take seconds here.
         second = [int(AMPLITUDE * math.sin(2 * math.pi * 440.0 * n / 48000)) for n in range(48000) for _ in (0, 1)]
         w.writeframes(struct.pack("<%dh" % len(second), *second) * SIGNALLED_SECONDS)
     made = os.path.join(folder, "stopped")
